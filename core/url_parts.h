@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace QSCore {
+
+// A web address split into its parts by the rules of RFC 3986, strictly:
+// a text with a character the grammar does not allow (a space, a non-ASCII
+// letter, a stray "%") does not parse. Parts keep their encoded form, so
+// joining them gives back the text that was parsed.
+struct UrlParts {
+    std::optional<QString> scheme;
+    std::optional<QString> userInfo; // what stands before "@" in the authority
+    std::optional<QString> host;     // set when the address has an authority ("//")
+    std::optional<QString> port;     // digits after ":" in the authority, may be empty
+    QString path;
+    std::optional<QString> query;    // after "?", percent-encoded
+    std::optional<QString> fragment; // after "#", percent-encoded
+
+    static std::optional<UrlParts> parse(QStringView text);
+
+    // The address assembled again from its parts.
+    QString text() const;
+
+    // Names of the query's items ("a=1&b" has "a" and "b"), percent-decoded.
+    QStringList queryItemNames() const;
+
+    bool operator==(const UrlParts&) const = default;
+};
+
+// The usable-link test: the text, exactly as given, parses, its scheme is
+// http or https (any case), it has a host, and it carries no user name or
+// password.
+bool usableURL(QStringView text);
+
+// Percent-decodes "%XX" sequences and reads the bytes as UTF-8.
+QString percentDecoded(QStringView text);
+
+} // namespace QSCore
