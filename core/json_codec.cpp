@@ -20,7 +20,8 @@ DecodeError::DecodeError(QString problem, QString record, QString key)
 
 void DecodeError::enterIndex(qsizetype index)
 {
-    m_path.prepend(QLatin1Char('[') + QString::number(index) + QLatin1Char(']'));
+    const QString part = QLatin1Char('[') + QString::number(index) + QLatin1Char(']');
+    m_path = m_path.isEmpty() || m_path.startsWith(QLatin1Char('[')) ? part + m_path : part + QLatin1Char('.') + m_path;
 }
 
 void DecodeError::enterKey(const char* key)

@@ -1,0 +1,11 @@
+#pragma once
+
+// Readable failure messages for the Qt types tests compare.
+#include <QByteArray>
+#include <QString>
+#include <QUuid>
+#include <ostream>
+
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QByteArray& bytes, std::ostream* out) { *out << '"' << bytes.toStdString() << '"'; }
+inline void PrintTo(const QUuid& id, std::ostream* out) { *out << id.toString().toStdString(); }
