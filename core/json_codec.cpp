@@ -5,7 +5,10 @@
 #include <QJsonDocument>
 #include <QJsonParseError>
 
+#include <algorithm>
 #include <charconv>
+#include <cstring>
+#include <numeric>
 #include <cmath>
 #include <limits>
 
@@ -205,161 +208,239 @@ QJsonValue parse(const QByteArray& bytes)
     fail("is not a JSON list or object");
 }
 
-namespace {
+// --- emitting -------------------------------------------------------------------
 
-class Serializer {
-public:
-    explicit Serializer(Format format) : m_pretty(format == Format::Pretty) {}
+Emitter::Emitter(Format format) : m_pretty(format == Format::Pretty)
+{
+    m_counts.reserve(16);
+}
 
-    QByteArray take() { return std::move(m_out); }
+void Emitter::newline()
+{
+    if (!m_pretty)
+        return;
+    m_out += '\n';
+    m_out.append(m_counts.size() * 2, ' ');
+}
 
-    void value(const QJsonValue& v, int depth)
-    {
-        switch (v.type()) {
-        case QJsonValue::Null:
-        case QJsonValue::Undefined:
-            m_out += "null";
-            break;
-        case QJsonValue::Bool:
-            m_out += v.toBool() ? "true" : "false";
-            break;
-        case QJsonValue::Double:
-            number(v);
-            break;
-        case QJsonValue::String:
-            string(v.toString());
-            break;
-        case QJsonValue::Array:
-            array(v.toArray(), depth);
-            break;
-        case QJsonValue::Object:
-            object(v.toObject(), depth);
-            break;
+void Emitter::beginArray()
+{
+    m_out += '[';
+    m_counts.append(0);
+}
+
+void Emitter::endArray()
+{
+    const int count = m_counts.takeLast();
+    if (count > 0)
+        newline();
+    m_out += ']';
+}
+
+void Emitter::beginObject()
+{
+    m_out += '{';
+    m_counts.append(0);
+}
+
+void Emitter::endObject()
+{
+    const int count = m_counts.takeLast();
+    if (count > 0)
+        newline();
+    m_out += '}';
+}
+
+void Emitter::item()
+{
+    if (m_counts.last()++ > 0)
+        m_out += ',';
+    newline();
+}
+
+void Emitter::key(const char* name)
+{
+    item();
+    m_out += '"';
+    m_out += name;
+    m_out += m_pretty ? "\" : " : "\":";
+}
+
+void Emitter::null() { m_out += "null"; }
+void Emitter::boolean(bool value) { m_out += value ? "true" : "false"; }
+
+void Emitter::number(double value)
+{
+    if (!std::isfinite(value))
+        throw EncodeError(QStringLiteral("A number that is not finite cannot be saved."));
+    // Whole numbers are written without a fraction, everything else in the
+    // shortest form that reads back as the same double.
+    char buffer[32];
+    const bool whole = value == std::trunc(value) && std::fabs(value) < 9.2e18;
+    const auto result = whole ? std::to_chars(buffer, buffer + sizeof buffer, qint64(value))
+                              : std::to_chars(buffer, buffer + sizeof buffer, value);
+    m_out.append(buffer, result.ptr - buffer);
+}
+
+void Emitter::integer(qint64 value)
+{
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    m_out.append(buffer, result.ptr - buffer);
+}
+
+void Emitter::string(QStringView text)
+{
+    static const char hex[] = "0123456789abcdef";
+    // Room for the worst case (every unit escaped as \u00XX), trimmed afterwards.
+    const qsizetype start = m_out.size();
+    m_out.resize(start + text.size() * 6 + 2);
+    char* o = m_out.data() + start;
+    *o++ = '"';
+    const char16_t* p = text.utf16();
+    const char16_t* end = p + text.size();
+    for (; p < end; ++p) {
+        const char16_t c = *p;
+        if (c < 0x80) {
+            const char* escape = nullptr;
+            switch (c) {
+            case u'"': escape = "\\\""; break;
+            case u'\\': escape = "\\\\"; break;
+            case u'/': escape = "\\/"; break;
+            case u'\n': escape = "\\n"; break;
+            case u'\r': escape = "\\r"; break;
+            case u'\t': escape = "\\t"; break;
+            case u'\b': escape = "\\b"; break;
+            case u'\f': escape = "\\f"; break;
+            default:
+                if (c < 0x20) {
+                    *o++ = '\\', *o++ = 'u', *o++ = '0', *o++ = '0';
+                    *o++ = hex[c >> 4], *o++ = hex[c & 15];
+                } else {
+                    *o++ = char(c);
+                }
+            }
+            if (escape)
+                *o++ = escape[0], *o++ = escape[1];
+        } else if (c < 0x800) {
+            *o++ = char(0xC0 | (c >> 6));
+            *o++ = char(0x80 | (c & 0x3F));
+        } else if (QChar::isHighSurrogate(c) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
+            const char32_t u = QChar::surrogateToUcs4(c, p[1]);
+            ++p;
+            *o++ = char(0xF0 | (u >> 18));
+            *o++ = char(0x80 | ((u >> 12) & 0x3F));
+            *o++ = char(0x80 | ((u >> 6) & 0x3F));
+            *o++ = char(0x80 | (u & 0x3F));
+        } else {
+            // A lone surrogate has no UTF-8 form; write the replacement character.
+            const char16_t unit = QChar::isSurrogate(c) ? char16_t(0xFFFD) : c;
+            *o++ = char(0xE0 | (unit >> 12));
+            *o++ = char(0x80 | ((unit >> 6) & 0x3F));
+            *o++ = char(0x80 | (unit & 0x3F));
         }
     }
+    *o++ = '"';
+    m_out.truncate(o - m_out.constData());
+}
 
-private:
-    void newline(int depth)
-    {
-        if (!m_pretty)
-            return;
-        m_out += '\n';
-        m_out.append(qsizetype(depth) * 2, ' ');
-    }
-
-    void array(const QJsonArray& items, int depth)
-    {
-        if (items.isEmpty()) {
-            m_out += "[]";
-            return;
-        }
-        m_out += '[';
-        bool first = true;
-        for (const QJsonValue& item : items) {
-            if (!first)
-                m_out += ',';
-            first = false;
-            newline(depth + 1);
-            value(item, depth + 1);
-        }
-        newline(depth);
-        m_out += ']';
-    }
-
-    void object(const QJsonObject& members, int depth)
-    {
-        if (members.isEmpty()) {
-            m_out += "{}";
-            return;
-        }
-        m_out += '{';
-        bool first = true;
-        // QJsonObject keeps its keys sorted, which is the order every file uses.
-        for (auto it = members.constBegin(); it != members.constEnd(); ++it) {
-            if (!first)
-                m_out += ',';
-            first = false;
-            newline(depth + 1);
-            string(it.key());
-            m_out += m_pretty ? " : " : ":";
-            value(it.value(), depth + 1);
-        }
-        newline(depth);
-        m_out += '}';
-    }
-
-    void number(const QJsonValue& v)
-    {
-        const double d = v.toDouble();
-        if (!std::isfinite(d))
-            throw EncodeError(QStringLiteral("A number that is not finite cannot be saved."));
-        char buffer[32];
+void Emitter::value(const QJsonValue& v)
+{
+    switch (v.type()) {
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        null();
+        break;
+    case QJsonValue::Bool:
+        boolean(v.toBool());
+        break;
+    case QJsonValue::Double: {
+        // A stored integer keeps all its digits, beyond what a double holds.
         constexpr qint64 sentinel = std::numeric_limits<qint64>::min();
         const qint64 whole = v.toInteger(sentinel);
-        const bool isWhole = whole != sentinel || v.toInteger(0) == sentinel;
-        const auto result = isWhole ? std::to_chars(buffer, buffer + sizeof buffer, whole)
-                                    : std::to_chars(buffer, buffer + sizeof buffer, d);
-        m_out.append(buffer, result.ptr - buffer);
-    }
-
-    void string(const QString& text)
-    {
-        static const char hex[] = "0123456789abcdef";
-        m_out += '"';
-        const char16_t* p = reinterpret_cast<const char16_t*>(text.utf16());
-        const char16_t* end = p + text.size();
-        for (; p < end; ++p) {
-            const char16_t c = *p;
-            if (c < 0x80) {
-                switch (c) {
-                case u'"': m_out += "\\\""; break;
-                case u'\\': m_out += "\\\\"; break;
-                case u'/': m_out += "\\/"; break;
-                case u'\n': m_out += "\\n"; break;
-                case u'\r': m_out += "\\r"; break;
-                case u'\t': m_out += "\\t"; break;
-                case u'\b': m_out += "\\b"; break;
-                case u'\f': m_out += "\\f"; break;
-                default:
-                    if (c < 0x20) {
-                        const char escape[] = {'\\', 'u', '0', '0', hex[c >> 4], hex[c & 15]};
-                        m_out.append(escape, 6);
-                    } else {
-                        m_out += char(c);
-                    }
-                }
-            } else if (c < 0x800) {
-                m_out += char(0xC0 | (c >> 6));
-                m_out += char(0x80 | (c & 0x3F));
-            } else if (QChar::isHighSurrogate(c) && p + 1 < end && QChar::isLowSurrogate(p[1])) {
-                const char32_t u = QChar::surrogateToUcs4(c, p[1]);
-                ++p;
-                m_out += char(0xF0 | (u >> 18));
-                m_out += char(0x80 | ((u >> 12) & 0x3F));
-                m_out += char(0x80 | ((u >> 6) & 0x3F));
-                m_out += char(0x80 | (u & 0x3F));
-            } else {
-                // A lone surrogate has no UTF-8 form; write the replacement character.
-                const char16_t unit = QChar::isSurrogate(c) ? char16_t(0xFFFD) : c;
-                m_out += char(0xE0 | (unit >> 12));
-                m_out += char(0x80 | ((unit >> 6) & 0x3F));
-                m_out += char(0x80 | (unit & 0x3F));
-            }
+        if (whole != sentinel || v.toInteger(0) == sentinel) {
+            if (!std::isfinite(v.toDouble()))
+                number(v.toDouble());
+            integer(whole);
+        } else {
+            number(v.toDouble());
         }
-        m_out += '"';
+        break;
     }
+    case QJsonValue::String:
+        string(v.toString());
+        break;
+    case QJsonValue::Array:
+        beginArray();
+        for (const QJsonValue& element : v.toArray()) {
+            item();
+            value(element);
+        }
+        endArray();
+        break;
+    case QJsonValue::Object: {
+        // QJsonObject keeps its keys sorted, which is the order every file uses.
+        const QJsonObject object = v.toObject();
+        beginObject();
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            item();
+            string(it.key());
+            m_out += m_pretty ? " : " : ":";
+            value(it.value());
+        }
+        endObject();
+        break;
+    }
+    }
+}
 
-    bool m_pretty;
-    QByteArray m_out;
-};
+void put(Emitter& out, const QString& value) { out.string(value); }
+void put(Emitter& out, bool value) { out.boolean(value); }
+void put(Emitter& out, double value) { out.number(value); }
+void put(Emitter& out, qint64 value) { out.integer(value); }
+void put(Emitter& out, int value) { out.integer(value); }
+void put(Emitter& out, Date value) { out.number(value.seconds); }
+void put(Emitter& out, const QByteArray& value) { out.string(QString::fromLatin1(value.toBase64())); }
+void put(Emitter& out, const QJsonValue& value) { out.value(value); }
+void put(Emitter& out, const QJsonObject& value) { out.value(value); }
 
-} // namespace
+void put(Emitter& out, const QUuid& value)
+{
+    out.string(uuidText(value));
+}
+
+void FieldList::add(const Field& field)
+{
+    Q_ASSERT(m_count < maxFields);
+    m_fields[m_count++] = field;
+}
+
+QList<int> FieldList::keyOrder() const
+{
+    QList<int> order(m_count);
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [this](int a, int b) { return std::strcmp(m_fields[a].key, m_fields[b].key) < 0; });
+    return order;
+}
+
+void FieldList::putObject(Emitter& out, const QList<int>& order) const
+{
+    out.beginObject();
+    for (int index : order) {
+        const Field& field = m_fields[index];
+        if (!field.value)
+            continue;
+        out.key(field.key);
+        field.put(out, field.value);
+    }
+    out.endObject();
+}
 
 QByteArray serialize(const QJsonValue& value, Format format)
 {
-    Serializer serializer(format);
-    serializer.value(value, 0);
-    return serializer.take();
+    Emitter out(format);
+    out.value(value);
+    return out.take();
 }
 
 } // namespace QSCore::Json

@@ -278,10 +278,128 @@ enum class Format {
     Compact, // no white space, slashes escaped
 };
 
+// Writes JSON text straight from values, in the form of `Format`.
+class Emitter {
+public:
+    explicit Emitter(Format format);
+
+    void beginArray();
+    void endArray();
+    void beginObject();
+    void endObject();
+    // Starts the next array element.
+    void item();
+    // Starts the next object member; `name` is a plain ASCII key.
+    void key(const char* name);
+
+    void null();
+    void boolean(bool value);
+    void number(double value); // throws EncodeError when not finite
+    void integer(qint64 value);
+    void string(QStringView text);
+    void value(const QJsonValue& value); // keys of objects in sorted order
+
+    QByteArray take() { return std::move(m_out); }
+
+private:
+    void newline();
+
+    bool m_pretty;
+    QByteArray m_out;
+    QList<int> m_counts; // members written so far, per open array or object
+};
+
+void put(Emitter& out, const QString& value);
+void put(Emitter& out, bool value);
+void put(Emitter& out, double value);
+void put(Emitter& out, qint64 value);
+void put(Emitter& out, int value);
+void put(Emitter& out, Date value);
+void put(Emitter& out, const QUuid& value);
+void put(Emitter& out, const QByteArray& value);
+void put(Emitter& out, const QJsonValue& value);
+void put(Emitter& out, const QJsonObject& value);
+
+template <TextEnum E> void put(Emitter& out, E value);
+template <class T> void put(Emitter& out, const std::optional<T>& value);
+template <class T> void put(Emitter& out, const QList<T>& items);
+template <Record R> void put(Emitter& out, const R& record);
+
+template <TextEnum E>
+void put(Emitter& out, E value)
+{
+    out.string(enumText(value));
+}
+
+template <class T>
+void put(Emitter& out, const std::optional<T>& value)
+{
+    if (value)
+        put(out, *value);
+    else
+        out.null();
+}
+
+template <class T>
+void put(Emitter& out, const QList<T>& items)
+{
+    out.beginArray();
+    for (const T& item : items) {
+        out.item();
+        put(out, item);
+    }
+    out.endArray();
+}
+
+// The fields of one record, gathered so that they can be written in key order.
+class FieldList {
+public:
+    struct Field {
+        const char* key;
+        const void* value; // null for an unset optional
+        void (*put)(Emitter&, const void*);
+    };
+
+    template <class T>
+    void operator()(const char* key, const T& value)
+    {
+        if constexpr (IsOptional<T>::value)
+            add({key, value ? &*value : nullptr, &putErased<typename T::value_type>});
+        else
+            add({key, &value, &putErased<T>});
+    }
+
+    template <class T>
+    void defaulted(const char* key, const T& value) { (*this)(key, value); }
+
+    // Writes the set fields as an object; `order` lists the fields by key.
+    void putObject(Emitter& out, const QList<int>& order) const;
+    // The fields' positions sorted by key.
+    QList<int> keyOrder() const;
+
+private:
+    template <class T>
+    static void putErased(Emitter& out, const void* value) { put(out, *static_cast<const T*>(value)); }
+    void add(const Field& field);
+
+    static constexpr int maxFields = 64;
+    Field m_fields[maxFields];
+    int m_count = 0;
+};
+
+template <Record R>
+void put(Emitter& out, const R& record)
+{
+    FieldList fields;
+    R::fields(fields, record);
+    static const QList<int> order = fields.keyOrder(); // the same for every record of a type
+    fields.putObject(out, order);
+}
+
 // Parses bytes as one JSON value; throws DecodeError with the parser's reason.
 QJsonValue parse(const QByteArray& bytes);
 
-// Serialises with keys sorted, in the form shown above; throws EncodeError
+// Serialises with keys sorted, in the form of `Format`; throws EncodeError
 // for numbers that are not finite.
 QByteArray serialize(const QJsonValue& value, Format format = Format::Pretty);
 
@@ -296,7 +414,9 @@ T decode(const QByteArray& bytes)
 template <class T>
 QByteArray encode(const T& value, Format format = Format::Pretty)
 {
-    return serialize(write(value), format);
+    Emitter out(format);
+    put(out, value);
+    return out.take();
 }
 
 } // namespace QSCore::Json
