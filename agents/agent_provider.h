@@ -39,6 +39,11 @@ public:
     // Runs one job: its answer, an AgentError whose text the user sees, or
     // Cancelled when the token was cancelled (never turned into an error).
     virtual AgentResult<AgentResponse> run(const AgentRequest& request, const CancelToken& cancel) const = 0;
+
+    // Runs the job as `run` does, for callers on a worker thread: a provider
+    // is expected to report failures as values, and an exception that escapes
+    // one anyway becomes an ordinary failure instead of ending the program.
+    AgentResult<AgentResponse> runGuarded(const AgentRequest& request, const CancelToken& cancel) const;
 };
 
 using AgentProviderPtr = std::shared_ptr<const AgentProvider>;

@@ -1,27 +1,10 @@
 #include "agent_router.h"
 
-#include <exception>
-
 namespace QSAgents::AgentRouter {
 
 namespace {
 
 constexpr auto noConnection = "Turn on an AI connection in AI Usage first.";
-constexpr auto unexpectedFailure = "The AI connection failed unexpectedly.";
-
-// A provider is expected to report failures as values; one that throws anyway
-// has failed like any other.
-AgentResult<AgentResponse> runGuarded(const AgentProvider& provider, const AgentRequest& request,
-                                      const CancelToken& cancel)
-{
-    try {
-        return provider.run(request, cancel);
-    } catch (const std::exception& error) {
-        return AgentError::failed(QString::fromUtf8(error.what()));
-    } catch (...) {
-        return AgentError::failed(QString::fromLatin1(unexpectedFailure));
-    }
-}
 
 } // namespace
 
@@ -57,7 +40,7 @@ AgentResult<AgentOutcome, AgentFailure> run(const AgentRequest& request, const Q
 
         if (cancel.isCancelled())
             return Cancelled{};
-        AgentResult<AgentResponse> result = runGuarded(provider, request, cancel);
+        AgentResult<AgentResponse> result = provider.runGuarded(request, cancel);
         // An answer that arrives after the job was cancelled is dropped.
         if (result.isCancelled() || cancel.isCancelled())
             return Cancelled{};
