@@ -1,0 +1,7 @@
+#include "secret_store.h"
+
+namespace QSAgents {
+
+SecretStore::~SecretStore() = default;
+
+} // namespace QSAgents
