@@ -1,0 +1,43 @@
+#include "work_export_panel.h"
+
+#include "work_export.h"
+
+#include <QFileDialog>
+#include <QPointer>
+
+namespace Quillstar::WorkExportPanel {
+
+namespace {
+
+const QString jsonFilter = QStringLiteral("JSON (*.json)");
+const QString jsonSuffix = QStringLiteral("json");
+
+} // namespace
+
+QFileDialog* make(QWidget* parent)
+{
+    auto* dialog = new QFileDialog(parent, QString::fromLatin1(title));
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setFileMode(QFileDialog::AnyFile);
+    dialog->setNameFilter(jsonFilter);
+    dialog->setDefaultSuffix(jsonSuffix);
+    dialog->selectFile(QString::fromLatin1(WorkExport::defaultFileName));
+    dialog->setWindowModality(Qt::ApplicationModal);
+    return dialog;
+}
+
+std::optional<QString> chooseLocation(QWidget* parent)
+{
+    QPointer<QFileDialog> dialog = make(parent);
+    const bool accepted = dialog->exec() == QDialog::Accepted;
+    // The parent may have gone away while the panel was open.
+    if (!dialog)
+        return std::nullopt;
+    const QStringList files = dialog->selectedFiles();
+    delete dialog;
+    if (!accepted || files.isEmpty() || files.first().isEmpty())
+        return std::nullopt;
+    return files.first();
+}
+
+} // namespace Quillstar::WorkExportPanel
