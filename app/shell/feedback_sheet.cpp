@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QVBoxLayout>
 
 namespace Quillstar {
@@ -87,10 +86,11 @@ FeedbackSheet::FeedbackSheet(FeedbackSheetModel* model, QWidget* parent) : QDial
     m_content->setFixedWidth(sheetWidth);
     auto* contentLayout = new QVBoxLayout(m_content);
     contentLayout->setContentsMargins(margin, margin, margin, margin);
-    m_pages = new QStackedWidget(m_content);
-    m_pages->addWidget(makeForm());
-    m_pages->addWidget(makeSentView());
-    contentLayout->addWidget(m_pages);
+    // Form and sent view share the column; only the shown one takes room.
+    m_form = makeForm();
+    m_sentView = makeSentView();
+    contentLayout->addWidget(m_form);
+    contentLayout->addWidget(m_sentView);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -103,7 +103,7 @@ FeedbackSheet::FeedbackSheet(FeedbackSheetModel* model, QWidget* parent) : QDial
 
 QWidget* FeedbackSheet::makeForm()
 {
-    auto* form = new QWidget;
+    auto* form = new QWidget(m_content);
     auto* column = new QVBoxLayout(form);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(formSpacing);
@@ -133,7 +133,7 @@ QWidget* FeedbackSheet::makeForm()
     m_message->setAccessibleName(messageLabel);
     m_message->setFixedHeight(editorHeight);
     m_message->setTabChangesFocus(true);
-    m_message->setStyleSheet(QStringLiteral("QPlainTextEdit { border: 1px solid %1; border-radius: 6px; padding: 6px; }")
+    m_message->setStyleSheet(QStringLiteral("QPlainTextEdit { background: palette(base); border: 1px solid %1; border-radius: 6px; padding: 6px; }")
                                  .arg(faded(*m_message, 0.35).name(QColor::HexArgb)));
     connect(m_message, &QPlainTextEdit::textChanged, this, [this] { m_model->setMessage(m_message->toPlainText()); });
     column->addWidget(m_message);
@@ -185,7 +185,7 @@ QWidget* FeedbackSheet::makeForm()
 
 QWidget* FeedbackSheet::makeSentView()
 {
-    auto* view = new QWidget;
+    auto* view = new QWidget(m_content);
     auto* column = new QVBoxLayout(view);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(sentSpacing);
@@ -199,7 +199,6 @@ QWidget* FeedbackSheet::makeSentView()
     connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(m_done);
     column->addLayout(buttons);
-    column->addStretch();
     return view;
 }
 
@@ -215,10 +214,8 @@ void FeedbackSheet::showEvent(QShowEvent* event)
 void FeedbackSheet::refresh()
 {
     const bool sent = m_model->reference().has_value();
-    m_pages->setCurrentIndex(sent ? 1 : 0);
-    // A stacked widget is as tall as its tallest page; only the shown one counts.
-    for (int i = 0; i < m_pages->count(); ++i)
-        m_pages->widget(i)->setSizePolicy(QSizePolicy::Preferred, i == m_pages->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored);
+    m_form->setVisible(!sent);
+    m_sentView->setVisible(sent);
 
     if (QAbstractButton* segment = m_kinds->button(int(m_model->kind())))
         segment->setChecked(true);

@@ -7,7 +7,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QStackedWidget;
 class QWidget;
 
 namespace Quillstar {
@@ -41,7 +40,8 @@ private:
     bool m_appeared = false;
 
     QWidget* m_content = nullptr;
-    QStackedWidget* m_pages = nullptr;
+    QWidget* m_form = nullptr;
+    QWidget* m_sentView = nullptr;
     QButtonGroup* m_kinds = nullptr;
     QPlainTextEdit* m_message = nullptr;
     QLineEdit* m_email = nullptr;

@@ -2,8 +2,10 @@
 
 #include "work_export.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QPointer>
+#include <QStandardPaths>
 
 namespace Quillstar::WorkExportPanel {
 
@@ -21,6 +23,9 @@ QFileDialog* make(QWidget* parent)
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilter(jsonFilter);
     dialog->setDefaultSuffix(jsonSuffix);
+    // Start where people keep their files, not wherever the program was started.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    dialog->setDirectory(QDir(documents).exists() ? documents : QDir::homePath());
     dialog->selectFile(QString::fromLatin1(WorkExport::defaultFileName));
     dialog->setWindowModality(Qt::ApplicationModal);
     return dialog;
