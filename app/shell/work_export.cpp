@@ -31,6 +31,7 @@ const QString dataKey = QStringLiteral("data");
 const QString postImagesKey = QStringLiteral("postImages");
 const QString missingPostImagesKey = QStringLiteral("missingPostImages");
 const QString actionsKey = QStringLiteral("actions");
+const QString notAFile = QStringLiteral("it is not a file");
 
 std::optional<QByteArray> readWhole(const QString& path, QString* reason = nullptr)
 {
@@ -49,6 +50,17 @@ std::optional<QByteArray> readWhole(const QString& path, QString* reason = nullp
     return bytes;
 }
 
+// A picture's bytes; nothing unless it is a regular file that reads whole (a
+// pipe or a device under a picture's name would never end).
+std::optional<QByteArray> readPicture(const QString& path)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(QFile::encodeName(path).toStdString(), error);
+    if (error || status.type() != std::filesystem::file_type::regular)
+        return std::nullopt;
+    return readWhole(path);
+}
+
 // A store file's content as JSON; nothing when there is no such file.
 std::optional<QJsonValue> readStoreFile(const QDir& folder, const QString& fileName)
 {
@@ -61,6 +73,8 @@ std::optional<QJsonValue> readStoreFile(const QDir& folder, const QString& fileN
         return std::nullopt;
     if (error)
         throw WorkExportError::unreadableStoreFile(fileName, QString::fromStdString(error.message()));
+    if (status.type() != std::filesystem::file_type::regular)
+        throw WorkExportError::unreadableStoreFile(fileName, notAFile);
     QString reason;
     const auto bytes = readWhole(path, &reason);
     if (!bytes)
@@ -98,7 +112,7 @@ QByteArray data(const QString& directory, QSCore::Date date)
     QJsonObject postImages;
     QJsonArray missingPostImages;
     for (const QString& name : names) {
-        const auto bytes = WorkPictures::isValidName(name) ? readWhole(pictures.filePath(name)) : std::nullopt;
+        const auto bytes = WorkPictures::isValidName(name) ? readPicture(pictures.filePath(name)) : std::nullopt;
         if (bytes)
             postImages.insert(name, QString::fromLatin1(bytes->toBase64()));
         else

@@ -45,4 +45,9 @@ std::optional<QString> chooseLocation(QWidget* parent)
     return files.first();
 }
 
+std::optional<QString> exportWork(QWidget* parent)
+{
+    return WorkExport::save([parent] { return chooseLocation(parent); });
+}
+
 } // namespace Quillstar::WorkExportPanel

@@ -20,6 +20,10 @@ QFileDialog* make(QWidget* parent);
 // Shows the panel modally; the chosen path, or nothing when the user cancels.
 std::optional<QString> chooseLocation(QWidget* parent);
 
+// The "Export Work…" command: exports the data folder, asking with this panel
+// where to save it. The sentence to show on failure, nothing otherwise.
+std::optional<QString> exportWork(QWidget* parent);
+
 } // namespace WorkExportPanel
 
 } // namespace Quillstar

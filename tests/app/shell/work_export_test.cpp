@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace Quillstar {
 namespace {
 
@@ -143,12 +145,16 @@ TEST(WorkExport, DocumentHoldsEveryStoreFileAndTheReferencedPictures)
     // One post shows a.jpg twice; another names pictures that cannot be exported.
     folder.addAction(product.id, {QStringLiteral("a.jpg"), QStringLiteral("b.png"), QStringLiteral("a.jpg")});
     folder.addAction(product.id, {QStringLiteral("gone.jpg"), QStringLiteral("../secret.txt"), QStringLiteral("c:d.jpg"),
-                                  QStringLiteral("sub/a.jpg"), QStringLiteral("..")});
+                                  QStringLiteral("sub/a.jpg"), QStringLiteral(".."), QStringLiteral("folder.jpg"),
+                                  QStringLiteral("pipe.jpg"), QString()});
     folder.addAction(product.id);
     const QByteArray a = folder.addPicture(QStringLiteral("a.jpg"));
     const QByteArray b = folder.addPicture(QStringLiteral("b.png"));
     folder.addPicture(QStringLiteral("unused.jpg"));
     folder.addPicture(QStringLiteral("sub/a.jpg"));
+    // Neither a folder nor a pipe under a picture's name is read.
+    ASSERT_TRUE(QDir().mkpath(folder.picture(QStringLiteral("folder.jpg"))));
+    ASSERT_EQ(mkfifo(QFile::encodeName(folder.picture(QStringLiteral("pipe.jpg"))).constData(), 0600), 0);
     folder.writeFile(QStringLiteral("secret.txt"), "outside the picture folder");
     folder.writeFile(QStringLiteral("research.json"), R"([{"name": "Forum", "id": "x", "researchedAt": 1.5}])");
     folder.writeFile(QStringLiteral("measurements.json"), R"({"goals": [], "readings": [{"value": 12}]})");
@@ -182,7 +188,7 @@ TEST(WorkExport, DocumentHoldsEveryStoreFileAndTheReferencedPictures)
     EXPECT_EQ(pictures.value("a.jpg").toString().toLatin1(), a.toBase64());
     EXPECT_EQ(QByteArray::fromBase64(pictures.value("b.png").toString().toLatin1()), b);
     EXPECT_EQ(strings(document.value("missingPostImages").toArray()),
-              QStringList({"..", "../secret.txt", "c:d.jpg", "gone.jpg", "sub/a.jpg"}));
+              QStringList({"", "..", "../secret.txt", "c:d.jpg", "folder.jpg", "gone.jpg", "pipe.jpg", "sub/a.jpg"}));
 }
 
 TEST(WorkExport, OnlyTheStoreFilesThatExistBecomeMembers)
@@ -252,7 +258,7 @@ TEST(WorkExport, StoreFileThatCannotBeUsedFailsTheWholeExport)
     struct Case {
         const char* name;
         const char* file;
-        QByteArray content; // empty: a folder in the file's place
+        QByteArray content; // empty: a folder in the file's place; "fifo": a pipe
         WorkExportError::Case expected;
         const char* sentence;
     };
@@ -264,13 +270,17 @@ TEST(WorkExport, StoreFileThatCannotBeUsedFailsTheWholeExport)
         {"truncated", "actions.json", "[{\"id\": ", WorkExportError::Case::notJson,
          "Your work could not be exported, because \u201cactions.json\u201d is not in the correct format."},
         {"a folder", "research.json", {}, WorkExportError::Case::unreadableStoreFile,
-         "Your work could not be exported, because \u201cresearch.json\u201d could not be read: "},
+         "Your work could not be exported, because \u201cresearch.json\u201d could not be read: it is not a file."},
+        {"a pipe", "measurements.json", "fifo", WorkExportError::Case::unreadableStoreFile,
+         "Your work could not be exported, because \u201cmeasurements.json\u201d could not be read: it is not a file."},
     };
     for (const Case& c : cases) {
         DataFolder folder;
         folder.addProduct(QStringLiteral("Lumen"));
         if (c.content.isEmpty())
             ASSERT_TRUE(QDir(folder.path()).mkdir(QString::fromLatin1(c.file)));
+        else if (c.content == "fifo")
+            ASSERT_EQ(mkfifo(QFile::encodeName(folder.file(QString::fromLatin1(c.file))).constData(), 0600), 0);
         else
             folder.writeFile(QString::fromLatin1(c.file), c.content);
         try {
