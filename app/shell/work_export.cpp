@@ -1,0 +1,164 @@
+#include "work_export.h"
+
+#include "work_export_error.h"
+#include "work_pictures.h"
+
+#include "core/json_codec.h"
+#include "data/app_data.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QTimeZone>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+namespace Quillstar::WorkExport {
+
+namespace {
+
+const QString formatKey = QStringLiteral("format");
+const QString versionKey = QStringLiteral("version");
+const QString exportedAtKey = QStringLiteral("exportedAt");
+const QString dateEncodingKey = QStringLiteral("dateEncoding");
+const QString dataKey = QStringLiteral("data");
+const QString postImagesKey = QStringLiteral("postImages");
+const QString missingPostImagesKey = QStringLiteral("missingPostImages");
+const QString actionsKey = QStringLiteral("actions");
+const QString notAFile = QStringLiteral("it is not a file");
+
+std::optional<QByteArray> readWhole(const QString& path, QString* reason = nullptr)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (reason)
+            *reason = file.errorString();
+        return std::nullopt;
+    }
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (reason)
+            *reason = file.errorString();
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+// A picture's bytes; nothing unless it is a regular file that reads whole (a
+// pipe or a device under a picture's name would never end).
+std::optional<QByteArray> readPicture(const QString& path)
+{
+    std::error_code error;
+    const auto status = std::filesystem::status(QFile::encodeName(path).toStdString(), error);
+    if (error || status.type() != std::filesystem::file_type::regular)
+        return std::nullopt;
+    return readWhole(path);
+}
+
+// A store file's content as JSON; nothing when there is no such file.
+std::optional<QJsonValue> readStoreFile(const QDir& folder, const QString& fileName)
+{
+    const QString path = folder.filePath(fileName);
+    // Only a file that is not there is left out: a folder that cannot be
+    // searched must fail the export rather than make a quietly empty one.
+    std::error_code error;
+    const auto status = std::filesystem::status(QFile::encodeName(path).toStdString(), error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return std::nullopt;
+    if (error)
+        throw WorkExportError::unreadableStoreFile(fileName, QString::fromStdString(error.message()));
+    if (status.type() != std::filesystem::file_type::regular)
+        throw WorkExportError::unreadableStoreFile(fileName, notAFile);
+    QString reason;
+    const auto bytes = readWhole(path, &reason);
+    if (!bytes)
+        throw WorkExportError::unreadableStoreFile(fileName, reason);
+    try {
+        return QSCore::Json::parse(*bytes);
+    } catch (const QSCore::Json::DecodeError&) {
+        throw WorkExportError::notJson(fileName);
+    }
+}
+
+} // namespace
+
+QString exportedAtText(QSCore::Date date)
+{
+    const auto seconds = qint64(std::floor(date.unixSeconds()));
+    return QDateTime::fromSecsSinceEpoch(seconds, QTimeZone::utc()).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'"));
+}
+
+QByteArray data(const QString& directory, QSCore::Date date)
+{
+    const QDir folder(directory);
+
+    QJsonObject stores;
+    for (const char* fileName : storeFiles) {
+        const QString name = QString::fromLatin1(fileName);
+        if (auto value = readStoreFile(folder, name))
+            stores.insert(name.chopped(5), *value);
+    }
+
+    // Pictures are looked up only by names that cannot leave the picture folder.
+    QStringList names = WorkPictures::references(stores.value(actionsKey)).values();
+    std::sort(names.begin(), names.end());
+    const QDir pictures(folder.filePath(QString::fromLatin1(WorkPictures::folderName)));
+    QJsonObject postImages;
+    QJsonArray missingPostImages;
+    for (const QString& name : names) {
+        const auto bytes = WorkPictures::isValidName(name) ? readPicture(pictures.filePath(name)) : std::nullopt;
+        if (bytes)
+            postImages.insert(name, QString::fromLatin1(bytes->toBase64()));
+        else
+            missingPostImages.append(name);
+    }
+
+    const QJsonObject document{
+        {formatKey, QString::fromLatin1(format)},
+        {versionKey, version},
+        {exportedAtKey, exportedAtText(date)},
+        {dateEncodingKey, QString::fromLatin1(dateEncoding)},
+        {dataKey, stores},
+        {postImagesKey, postImages},
+        {missingPostImagesKey, missingPostImages},
+    };
+    try {
+        return QSCore::Json::serialize(document, QSCore::Json::Format::Pretty);
+    } catch (const QSCore::Json::EncodeError& error) {
+        throw WorkExportError::unwritable(error.message());
+    }
+}
+
+void write(const QByteArray& document, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(document) != document.size() || !file.commit())
+        throw WorkExportError::saveFailed(file.errorString());
+}
+
+std::optional<QString> save(const ChooseLocation& chooseLocation)
+{
+    return save(chooseLocation, AppData::directory(), QSCore::Date::now());
+}
+
+std::optional<QString> save(const ChooseLocation& chooseLocation, const QString& directory, QSCore::Date now)
+{
+    try {
+        const QByteArray document = data(directory, now);
+        const auto location = chooseLocation();
+        if (!location || location->isEmpty())
+            return std::nullopt;
+        write(document, *location);
+        return std::nullopt;
+    } catch (const WorkExportError& error) {
+        return error.message();
+    }
+}
+
+} // namespace Quillstar::WorkExport
