@@ -25,8 +25,12 @@ void DecodeError::enterIndex(qsizetype index)
 
 void DecodeError::enterKey(const char* key)
 {
-    const QString part = QString::fromLatin1(key);
-    m_path = m_path.isEmpty() || m_path.startsWith(QLatin1Char('[')) ? part + m_path : part + QLatin1Char('.') + m_path;
+    enterKey(QString::fromLatin1(key));
+}
+
+void DecodeError::enterKey(const QString& key)
+{
+    m_path = m_path.isEmpty() || m_path.startsWith(QLatin1Char('[')) ? key + m_path : key + QLatin1Char('.') + m_path;
 }
 
 void DecodeError::nameRecord(const char* record, const char* key)
