@@ -119,9 +119,11 @@ TEST(PostFitting, EveryPlatformGetsExactlyItsFrameLimitFromALongPost)
         qint64 weakestKept = 0;
         for (const PostSlide& s : kept)
             weakestKept = std::max(weakestKept, rank(s));
-        for (const PostSlide& s : post.slides)
-            if (!kept.contains(s))
+        for (const PostSlide& s : post.slides) {
+            if (!kept.contains(s)) {
                 EXPECT_GE(rank(s), weakestKept);
+            }
+        }
 
         const auto note = PostFitting::fitNote(post, platform);
         ASSERT_TRUE(note);
