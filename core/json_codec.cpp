@@ -29,8 +29,12 @@ void DecodeError::enterIndex(qsizetype index)
 
 void DecodeError::enterKey(const char* key)
 {
-    const QString part = QString::fromLatin1(key);
-    m_path = m_path.isEmpty() || m_path.startsWith(QLatin1Char('[')) ? part + m_path : part + QLatin1Char('.') + m_path;
+    enterKey(QString::fromLatin1(key));
+}
+
+void DecodeError::enterKey(const QString& key)
+{
+    m_path = m_path.isEmpty() || m_path.startsWith(QLatin1Char('[')) ? key + m_path : key + QLatin1Char('.') + m_path;
 }
 
 void DecodeError::nameRecord(const char* record, const char* key)
@@ -266,6 +270,13 @@ void Emitter::key(const char* name)
     m_out += m_pretty ? "\" : " : "\":";
 }
 
+void Emitter::key(QStringView name)
+{
+    item();
+    string(name);
+    m_out += m_pretty ? " : " : ":";
+}
+
 void Emitter::null() { m_out += "null"; }
 void Emitter::boolean(bool value) { m_out += value ? "true" : "false"; }
 
@@ -383,9 +394,7 @@ void Emitter::value(const QJsonValue& v)
         const QJsonObject object = v.toObject();
         beginObject();
         for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-            item();
-            string(it.key());
-            m_out += m_pretty ? " : " : ":";
+            key(it.key());
             value(it.value());
         }
         endObject();

@@ -17,6 +17,10 @@
 // be exact, data is padded standard base64, dates are seconds since 2001.
 // `f.defaulted(key, field)` declares a key that may be absent or null on
 // reading and keeps the field's current value then; it is always written.
+// `f.lenient(key, field)` goes one step further: a present value that cannot
+// be read keeps the field's current value too. It is meant for the rare field
+// whose bad value must not cost the user the whole record.
+// Maps from text to a value (`QMap<QString, T>`) are JSON objects.
 
 #include "date.h"
 
@@ -25,6 +29,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QUuid>
 
@@ -49,6 +54,7 @@ public:
     // Called while unwinding through arrays and objects to record where it failed.
     void enterIndex(qsizetype index);
     void enterKey(const char* key);
+    void enterKey(const QString& key);
     void nameRecord(const char* record, const char* key);
 
 private:
@@ -121,6 +127,7 @@ const QJsonObject& expectObject(const QJsonValue& value, QJsonObject& storage);
 template <TextEnum E> void read(const QJsonValue& value, E& out);
 template <class T> void read(const QJsonValue& value, std::optional<T>& out);
 template <class T> void read(const QJsonValue& value, QList<T>& out);
+template <class T> void read(const QJsonValue& value, QMap<QString, T>& out);
 template <Record R> void read(const QJsonValue& value, R& out);
 
 template <TextEnum E>
@@ -164,6 +171,25 @@ void read(const QJsonValue& value, QList<T>& out)
     out = std::move(items);
 }
 
+template <class T>
+void read(const QJsonValue& value, QMap<QString, T>& out)
+{
+    QJsonObject storage;
+    const QJsonObject& object = expectObject(value, storage);
+    QMap<QString, T> items;
+    for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        try {
+            T item{};
+            read(it.value(), item);
+            items.insert(it.key(), std::move(item));
+        } catch (DecodeError& error) {
+            error.enterKey(it.key());
+            throw;
+        }
+    }
+    out = std::move(items);
+}
+
 class ObjectReader {
 public:
     ObjectReader(const QJsonObject& object, const char* record) : m_object(object), m_record(record) {}
@@ -173,6 +199,18 @@ public:
 
     template <class T>
     void defaulted(const char* key, T& out) { readKey(key, out, true); }
+
+    template <class T>
+    void lenient(const char* key, T& out)
+    {
+        T item = out;
+        try {
+            readKey(key, item, true);
+        } catch (const DecodeError&) {
+            return;
+        }
+        out = std::move(item);
+    }
 
     const QJsonObject& object() const { return m_object; }
 
@@ -227,6 +265,7 @@ QJsonValue write(const QJsonObject& value);
 
 template <TextEnum E> QJsonValue write(E value);
 template <class T> QJsonValue write(const QList<T>& items);
+template <class T> QJsonValue write(const QMap<QString, T>& items);
 template <Record R> QJsonValue write(const R& record);
 
 template <TextEnum E>
@@ -239,6 +278,15 @@ QJsonValue write(const QList<T>& items)
     for (const T& item : items)
         array.append(write(item));
     return array;
+}
+
+template <class T>
+QJsonValue write(const QMap<QString, T>& items)
+{
+    QJsonObject object;
+    for (auto it = items.constBegin(); it != items.constEnd(); ++it)
+        object.insert(it.key(), write(it.value()));
+    return object;
 }
 
 class ObjectWriter {
@@ -256,6 +304,9 @@ public:
 
     template <class T>
     void defaulted(const char* key, const T& value) { (*this)(key, value); }
+
+    template <class T>
+    void lenient(const char* key, const T& value) { (*this)(key, value); }
 
     QJsonObject take() { return std::move(m_object); }
 
@@ -291,6 +342,8 @@ public:
     void item();
     // Starts the next object member; `name` is a plain ASCII key.
     void key(const char* name);
+    // Starts the next object member under any text, escaped as needed.
+    void key(QStringView name);
 
     void null();
     void boolean(bool value);
@@ -323,6 +376,7 @@ void put(Emitter& out, const QJsonObject& value);
 template <TextEnum E> void put(Emitter& out, E value);
 template <class T> void put(Emitter& out, const std::optional<T>& value);
 template <class T> void put(Emitter& out, const QList<T>& items);
+template <class T> void put(Emitter& out, const QMap<QString, T>& items);
 template <Record R> void put(Emitter& out, const R& record);
 
 template <TextEnum E>
@@ -351,6 +405,18 @@ void put(Emitter& out, const QList<T>& items)
     out.endArray();
 }
 
+template <class T>
+void put(Emitter& out, const QMap<QString, T>& items)
+{
+    // QMap orders its keys as every object's keys are ordered.
+    out.beginObject();
+    for (auto it = items.constBegin(); it != items.constEnd(); ++it) {
+        out.key(it.key());
+        put(out, it.value());
+    }
+    out.endObject();
+}
+
 // The fields of one record, gathered so that they can be written in key order.
 class FieldList {
 public:
@@ -371,6 +437,9 @@ public:
 
     template <class T>
     void defaulted(const char* key, const T& value) { (*this)(key, value); }
+
+    template <class T>
+    void lenient(const char* key, const T& value) { (*this)(key, value); }
 
     // Writes the set fields as an object; `order` lists the fields by key.
     void putObject(Emitter& out, const QList<int>& order) const;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/date.h"
+#include "social_post.h"
 
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 #include <QUuid>
@@ -77,7 +77,7 @@ struct GrowthAction {
     std::optional<QSCore::Date> planStart; // start of week 1 after a restart
     std::optional<bool> delegatable;
     std::optional<QSCore::Date> tessarynSentAt;
-    std::optional<QJsonObject> post;
+    std::optional<SocialPost> post; // read by the post's own lenient reader
 
     // The span of the action's week: weeks are fixed spans of 604,800 seconds
     // counted from the plan start (or the creation time).

@@ -1,5 +1,7 @@
 #include "work_pictures.h"
 
+#include "core/json_codec.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -56,7 +58,7 @@ QJsonValue postJson(const GrowthAction& action)
 {
     if (!action.post)
         return QJsonValue();
-    return *action.post;
+    return QSCore::Json::write(*action.post);
 }
 
 } // namespace Quillstar::WorkPictures

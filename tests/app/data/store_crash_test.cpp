@@ -5,6 +5,7 @@
 #include "store_test_support.h"
 #include "tests/support/child_mode.h"
 
+#include <QFileInfo>
 #include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -39,15 +40,21 @@ TEST(StoreCrash, KilledSavesLeaveTheOldOrTheNewList)
         QProcess child;
         child.start(TestSupport::programPath(), {"--child", "save-actions-forever", file});
         ASSERT_TRUE(child.waitForStarted());
-        QThread::msleep(150 + random() % 200);
+        // Kill it at a random moment once it has started saving.
+        const qint64 before = QFileInfo(file).size();
+        for (int wait = 0; wait < 2000 && QFileInfo(file).size() == before; ++wait)
+            QThread::msleep(10);
+        QThread::msleep(random() % 100);
         child.kill();
         child.waitForFinished();
 
         const QByteArray bytes = folder.read("actions.json");
-        if (bytes.isEmpty() && round == 0)
-            continue;
         QList<GrowthAction> actions;
-        ASSERT_NO_THROW(actions = QSCore::Json::decode<QList<GrowthAction>>(bytes)) << "round " << round;
+        try {
+            actions = QSCore::Json::decode<QList<GrowthAction>>(bytes);
+        } catch (const QSCore::Json::DecodeError& error) {
+            FAIL() << "round " << round << ": " << error.message().toStdString();
+        }
         EXPECT_GE(actions.size(), lastCount);
         lastCount = actions.size();
     }

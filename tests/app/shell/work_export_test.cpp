@@ -86,25 +86,20 @@ public:
         return bytes;
     }
 
-    static QJsonObject post(const QStringList& pictures)
+    static SocialPost post(const QStringList& pictures)
     {
         auto slide = [](const QString& picture) {
-            return QJsonObject{
-                {"id", QSCore::uuidText(QSCore::newUuid())},
-                {"headline", "Ship it"},
-                {"body", ""},
-                {"image", QJsonObject{{"source", "file"}, {"fileName", picture}}},
-            };
+            PostSlide slide;
+            slide.headline = QStringLiteral("Ship it");
+            slide.image = PostImage{PostImage::Source::file, picture};
+            return slide;
         };
-        QJsonArray slides;
+        SocialPost post;
+        post.hook = slide(pictures.first());
         for (const QString& picture : pictures.mid(1))
-            slides.append(slide(picture));
-        return QJsonObject{
-            {"id", QSCore::uuidText(QSCore::newUuid())},
-            {"hook", slide(pictures.first())},
-            {"slides", slides},
-            {"callToAction", QJsonObject{{"id", QSCore::uuidText(QSCore::newUuid())}, {"headline", "Try it"}, {"body", ""}}},
-        };
+            post.slides.append(slide(picture));
+        post.callToAction.headline = QStringLiteral("Try it");
+        return post;
     }
 
 private:

@@ -73,9 +73,12 @@ TEST(WorkPictures, ReferencesOfActionsComeFromTheirPosts)
 {
     GrowthAction withPost;
     withPost.id = QSCore::newUuid();
-    withPost.post = QSCore::Json::parse(R"({"hook": {"image": {"fileName": "hook.jpg"}},
-                                              "slides": [{"image": {"fileName": "slide.png"}}]})")
-                        .toObject();
+    SocialPost post;
+    post.hook.image = PostImage{PostImage::Source::file, QStringLiteral("hook.jpg")};
+    PostSlide slide;
+    slide.image = PostImage{PostImage::Source::screenshot, QStringLiteral("slide.png")};
+    post.slides = {slide};
+    withPost.post = post;
     GrowthAction without;
     without.id = QSCore::newUuid();
     without.notes = QStringLiteral("fileName");

@@ -1,0 +1,179 @@
+#include "post_caption.h"
+
+#include "caption_links.h"
+#include "unicode_text.h"
+
+#include <unicode/uchar.h>
+
+namespace Quillstar::PostCaption {
+
+namespace {
+
+constexpr qsizetype weightOfLink = 23;
+const QString ellipsis = QStringLiteral("\u2026");
+
+QString joined(const QList<QStringView>& characters, qsizetype count)
+{
+    QString text;
+    for (qsizetype i = 0; i < count && i < characters.size(); ++i)
+        text += characters.at(i);
+    return text;
+}
+
+// The first `count` characters, cut back to before the last white space
+// among them when more than `half` characters precede it, trimmed, with "…".
+QString shortened(const QList<QStringView>& characters, qsizetype count, qsizetype half)
+{
+    qsizetype keep = count;
+    for (qsizetype i = count - 1; i >= 0; --i) {
+        if (UnicodeText::isWhiteSpace(characters.at(i))) {
+            if (i > half)
+                keep = i;
+            break;
+        }
+    }
+    return UnicodeText::trimmedWithPunctuation(joined(characters, keep)) + ellipsis;
+}
+
+bool narrow(char32_t c)
+{
+    return c < 0x1100 || (c >= 0x2000 && c <= 0x200D) || (c >= 0x2010 && c <= 0x201F) || (c >= 0x2032 && c <= 0x2037);
+}
+
+qsizetype weight(QStringView character)
+{
+    bool presentation = false;
+    bool emojiMark = false; // keycap or emoji variation selector
+    bool emoji = false;
+    const QList<uint> scalars = character.toUcs4();
+    for (uint c : scalars) {
+        presentation = presentation || u_hasBinaryProperty(UChar32(c), UCHAR_EMOJI_PRESENTATION);
+        emojiMark = emojiMark || c == 0x20E3 || c == 0xFE0F;
+        emoji = emoji || u_hasBinaryProperty(UChar32(c), UCHAR_EMOJI);
+    }
+    if (presentation || (emojiMark && emoji))
+        return 2;
+    qsizetype total = 0;
+    for (uint c : scalars)
+        total += narrow(c) ? 1 : 2;
+    return total;
+}
+
+bool splitsSurrogatePair(const QString& text, qsizetype at)
+{
+    return at > 0 && at < text.size() && text.at(at).isLowSurrogate() && text.at(at - 1).isHighSurrogate();
+}
+
+bool isHashtag(QStringView word)
+{
+    return word.startsWith(u'#') && UnicodeText::characterCount(word) >= 2;
+}
+
+} // namespace
+
+qsizetype xWeightedLength(QStringView text)
+{
+    QString remaining = UnicodeText::normalizedC(text);
+    const QList<CaptionLinks::Range> links = CaptionLinks::find(remaining);
+    qsizetype length = weightOfLink * links.size();
+    for (auto it = links.crbegin(); it != links.crend(); ++it) {
+        // A range that cannot be cut cleanly still counted as a link above.
+        const bool fits = it->start >= 0 && it->end() <= remaining.size();
+        if (fits && !splitsSurrogatePair(remaining, it->start) && !splitsSurrogatePair(remaining, it->end()))
+            remaining.remove(it->start, it->length);
+    }
+    for (QStringView character : UnicodeText::characters(remaining))
+        length += weight(character);
+    return length;
+}
+
+QString truncate(QStringView text, qsizetype limit)
+{
+    const QList<QStringView> characters = UnicodeText::characters(text);
+    if (characters.size() <= limit)
+        return text.toString();
+    if (limit < 2)
+        return limit <= 0 ? QString() : joined(characters, limit);
+    return shortened(characters, limit - 1, limit / 2);
+}
+
+QString truncate(QStringView text, qsizetype limit, CaptionCounting counting)
+{
+    if (counting == CaptionCounting::characters)
+        return truncate(text, limit);
+    if (xWeightedLength(text) <= limit)
+        return text.toString();
+    const QList<QStringView> characters = UnicodeText::characters(text);
+    qsizetype low = 0;
+    qsizetype high = characters.size();
+    while (low < high) {
+        const qsizetype mid = (low + high + 1) / 2;
+        if (xWeightedLength(shortened(characters, mid, mid / 2)) > limit)
+            high = mid - 1;
+        else
+            low = mid;
+    }
+    return low > 0 ? shortened(characters, low, low / 2) : QString();
+}
+
+QString limitHashtags(QStringView text, std::optional<int> max)
+{
+    if (!max)
+        return text.toString();
+    int seen = 0;
+    QStringList lines;
+    for (QStringView line : text.split(u'\n')) {
+        QStringList kept;
+        for (QStringView word : line.split(u' ')) {
+            if (isHashtag(word) && ++seen > *max)
+                continue;
+            kept.append(word.toString());
+        }
+        lines.append(kept.join(u' ').replace(QStringLiteral("  "), QStringLiteral(" ")));
+    }
+    return UnicodeText::trimmed(lines.join(u'\n'));
+}
+
+QString fit(QStringView caption, const SocialPlatform& platform)
+{
+    QString text = UnicodeText::trimmed(caption);
+    if (platform.id == u"instagram" || platform.id == u"threads" || platform.id == u"reddit")
+        text = limitHashtags(text, platform.maxHashtags);
+    if (platform.id == u"threads")
+        return text;
+    return truncate(text, platform.captionLimit, platform.counting);
+}
+
+QList<QString> hashtags(QStringView text)
+{
+    QList<QString> result;
+    QString piece;
+    const auto flush = [&] {
+        if (piece.startsWith(u'#') && UnicodeText::characterCount(piece) > 1)
+            result.append(piece);
+        piece.clear();
+    };
+    for (QStringView character : UnicodeText::characters(text)) {
+        if (UnicodeText::isWhiteSpace(character))
+            flush();
+        else
+            piece += character;
+    }
+    flush();
+    return result;
+}
+
+QString displayLink(QStringView link)
+{
+    if (link.startsWith(u"https://"))
+        link = link.sliced(8);
+    if (link.startsWith(u"http://"))
+        link = link.sliced(7);
+    if (link.startsWith(u"www."))
+        link = link.sliced(4);
+    if (link.endsWith(u'/'))
+        link.chop(1);
+    return link.toString();
+}
+
+} // namespace Quillstar::PostCaption

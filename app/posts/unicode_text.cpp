@@ -1,0 +1,170 @@
+#include "unicode_text.h"
+
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <memory>
+
+namespace Quillstar::UnicodeText {
+
+namespace {
+
+// A read-only ICU view of the text; it must not outlive the text.
+icu::UnicodeString alias(QStringView text)
+{
+    if (text.isEmpty())
+        return {};
+    return icu::UnicodeString(false, text.utf16(), int32_t(text.size()));
+}
+
+QString fromIcu(const icu::UnicodeString& text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+// Creating a break iterator loads rules; one per thread is kept.
+icu::BreakIterator* characterBreaks()
+{
+    thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::BreakIterator> created(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+        return U_SUCCESS(status) ? std::move(created) : nullptr;
+    }();
+    return iterator.get();
+}
+
+char32_t scalarAt(QStringView text, qsizetype i)
+{
+    const QChar c = text.at(i);
+    if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+        return QChar::surrogateToUcs4(c, text.at(i + 1));
+    return c.unicode();
+}
+
+char32_t scalarBefore(QStringView text, qsizetype end)
+{
+    const QChar c = text.at(end - 1);
+    if (c.isLowSurrogate() && end >= 2 && text.at(end - 2).isHighSurrogate())
+        return QChar::surrogateToUcs4(text.at(end - 2), c);
+    return c.unicode();
+}
+
+qsizetype width(char32_t scalar)
+{
+    return scalar > 0xFFFF ? 2 : 1;
+}
+
+bool isSpaceOrLineBreak(char32_t c)
+{
+    return (c >= 0x09 && c <= 0x0D) || c == 0x85 || (U_GET_GC_MASK(UChar32(c)) & U_GC_Z_MASK) != 0;
+}
+
+bool isSpaceLineBreakOrPunctuation(char32_t c)
+{
+    return isSpaceOrLineBreak(c) || (U_GET_GC_MASK(UChar32(c)) & U_GC_P_MASK) != 0;
+}
+
+bool isSpaceOrTab(char32_t c)
+{
+    return c == 0x09 || u_charType(UChar32(c)) == U_SPACE_SEPARATOR;
+}
+
+template <class Predicate>
+QString trimmedWhere(QStringView text, Predicate drop)
+{
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end) {
+        const char32_t c = scalarAt(text, begin);
+        if (!drop(c))
+            break;
+        begin += width(c);
+    }
+    while (end > begin) {
+        const char32_t c = scalarBefore(text, end);
+        if (!drop(c))
+            break;
+        end -= width(c);
+    }
+    return text.sliced(begin, end - begin).toString();
+}
+
+} // namespace
+
+QList<QStringView> characters(QStringView text)
+{
+    QList<QStringView> result;
+    if (text.isEmpty())
+        return result;
+    icu::BreakIterator* breaks = characterBreaks();
+    if (!breaks) {
+        // Without break rules, fall back to one character per scalar.
+        for (qsizetype i = 0; i < text.size();) {
+            const qsizetype n = width(scalarAt(text, i));
+            result.append(text.sliced(i, std::min(n, text.size() - i)));
+            i += n;
+        }
+        return result;
+    }
+    const icu::UnicodeString source = alias(text);
+    breaks->setText(source);
+    int32_t start = breaks->first();
+    for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE; start = end, end = breaks->next())
+        result.append(text.sliced(start, end - start));
+    // The iterator keeps a reference to its text; leave it on one that lives on.
+    thread_local const icu::UnicodeString nothing;
+    breaks->setText(nothing);
+    return result;
+}
+
+qsizetype characterCount(QStringView text)
+{
+    return characters(text).size();
+}
+
+bool isWhiteSpace(QStringView character)
+{
+    return !character.isEmpty() && u_isUWhiteSpace(UChar32(scalarAt(character, 0)));
+}
+
+QString trimmed(QStringView text)
+{
+    return trimmedWhere(text, isSpaceOrLineBreak);
+}
+
+QString trimmedWithPunctuation(QStringView text)
+{
+    return trimmedWhere(text, isSpaceLineBreakOrPunctuation);
+}
+
+QString trimmedSpacesAndTabs(QStringView text)
+{
+    return trimmedWhere(text, isSpaceOrTab);
+}
+
+QString lowercased(QStringView text)
+{
+    icu::UnicodeString copy(text.utf16(), int32_t(text.size()));
+    copy.toLower(icu::Locale::getRoot());
+    return fromIcu(copy);
+}
+
+bool equalIgnoringCase(QStringView a, QStringView b)
+{
+    return alias(a).caseCompare(alias(b), U_FOLD_CASE_DEFAULT) == 0;
+}
+
+QString normalizedC(QStringView text)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status))
+        return text.toString();
+    const icu::UnicodeString result = nfc->normalize(alias(text), status);
+    return U_SUCCESS(status) ? fromIcu(result) : text.toString();
+}
+
+} // namespace Quillstar::UnicodeText
