@@ -46,7 +46,9 @@ void Page::clear()
     while (m_column->count() > 1) {
         QLayoutItem* item = m_column->takeAt(0);
         if (QWidget* widget = item->widget()) {
+            // Out of the page at once, deleted once the event that led here is over.
             widget->hide();
+            widget->setParent(nullptr);
             widget->deleteLater();
         }
         delete item;
