@@ -38,7 +38,6 @@ NextActionRow::NextActionRow(const GrowthAction& action, const std::optional<Pro
     row->addWidget(m_check, 0, Qt::AlignVCenter);
 
     m_body = new PlainButton;
-    m_body->setText(action.title);
     m_body->setAccessibleName(action.title);
     m_body->content()->setSpacing(10);
     connect(m_body, &PlainButton::clicked, this, [this] {

@@ -25,7 +25,8 @@ NextStep::NextStep(const QString& title, const QString& button, bool running, st
     m_progress->setTextVisible(false);
     m_progress->setFixedSize(64, 6);
     row->addWidget(m_progress);
-    m_button = new ProminentButton(button);
+    // Buttons read "&" as the mark of a shortcut letter: a name may hold one.
+    m_button = new ProminentButton(QString(button).replace(QLatin1Char('&'), QStringLiteral("&&")));
     QObject::connect(m_button, &QPushButton::clicked, this, [action = std::move(action)] {
         if (action)
             action();

@@ -33,7 +33,6 @@ QWidget* figure(int value, const QString& label)
 ProductCard::ProductCard(const Product& product, const OverviewFigures::ProductCounts& counts, QWidget* parent)
     : PlainButton(Qt::Vertical, parent), m_host(OverviewFigures::websiteHost(product.website))
 {
-    setText(product.name);
     setAccessibleName(QString::fromUtf8(openPrefix) + product.name);
 
     auto* frame = new Card(16);

@@ -6,8 +6,6 @@
 
 namespace Quillstar {
 
-class Card;
-
 // A product on the overview: its badge, name and website host, and how its
 // work stands. The whole card is a button that opens the product.
 class ProductCard : public PlainButton {

@@ -32,11 +32,14 @@ QSize ProminentButton::sizeHint() const
 {
     const QFontMetrics metrics(font());
     const QMargins margins = padding(m_size);
-    int width = metrics.horizontalAdvance(text()) + margins.left() + margins.right();
+    int width = metrics.size(Qt::TextHideMnemonic, text()).width() + margins.left() + margins.right();
     if (!icon().isNull())
         width += iconSize().width() + 6;
-    const int height = m_size == Size::large ? largeHeight() : metrics.height() + margins.top() + margins.bottom();
-    return {width, height};
+    if (m_size == Size::large)
+        return {width, largeHeight()};
+    // As tall as the standard buttons beside it.
+    const QSize standard = QPushButton::sizeHint();
+    return {qMax(width, 64), qMax(standard.height(), metrics.height() + margins.top() + margins.bottom())};
 }
 
 void ProminentButton::paintEvent(QPaintEvent*)
@@ -63,7 +66,7 @@ void ProminentButton::paintEvent(QPaintEvent*)
     }
 
     const QFontMetrics metrics(font());
-    const int textWidth = metrics.horizontalAdvance(text());
+    const int textWidth = metrics.size(Qt::TextHideMnemonic, text()).width();
     const int iconWidth = icon().isNull() ? 0 : iconSize().width() + 6;
     int x = (width() - textWidth - iconWidth) / 2;
     QColor text = Qt::white;
@@ -76,7 +79,7 @@ void ProminentButton::paintEvent(QPaintEvent*)
     }
     painter.setPen(text);
     painter.setFont(font());
-    painter.drawText(QRect(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft, this->text());
+    painter.drawText(QRect(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextHideMnemonic, this->text());
 }
 
 void makeLarge(QPushButton* button)

@@ -2,6 +2,7 @@
 
 #include "prominent_button.h"
 #include "text_label.h"
+#include "theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -42,8 +43,12 @@ SheetScaffold::SheetScaffold(const QString& title, int width, int height, const 
 
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(16, 16, 16, 16);
+    bar->setSpacing(8);
     m_delete = new QPushButton(QString::fromUtf8(deleteButtonTitle));
     m_delete->setAutoDefault(false);
+    QPalette destructive = m_delete->palette();
+    destructive.setColor(QPalette::ButtonText, Theme::red(destructive));
+    m_delete->setPalette(destructive);
     m_delete->hide();
     connect(m_delete, &QPushButton::clicked, this, &SheetScaffold::confirmDelete);
     bar->addWidget(m_delete);

@@ -77,7 +77,7 @@ public:
         int x = row.left() + 8;
         const QRect iconRect(x, row.center().y() - badgeSize / 2 + 1, badgeSize, badgeSize);
         if (kind == Sidebar::RowKind::product) {
-            painter->drawPixmap(iconRect, index.data(badgeRole()).value<QPixmap>());
+            painter->drawPixmap(iconRect, index.data(Sidebar::badgeRole).value<QPixmap>());
         } else {
             const QString symbol = kind == Sidebar::RowKind::overview ? QStringLiteral("square.grid.2x2") : QStringLiteral("plus.circle");
             const Theme::Tone symbolTone = kind == Sidebar::RowKind::overview ? Theme::Tone::accent : Theme::Tone::secondary;
@@ -111,9 +111,6 @@ public:
         painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, title);
         painter->restore();
     }
-
-private:
-    static int badgeRole() { return Sidebar::badgeRole; }
 };
 
 QToolButton* toolButton(const QString& symbol, const QString& title, const QString& help)

@@ -60,7 +60,6 @@ void TextLabel::setWordWrap(bool wrap)
     m_wrap = wrap;
     if (!wrap)
         m_maximumLines = 0;
-    setSizePolicy(wrap ? QSizePolicy::Preferred : QSizePolicy::Preferred, QSizePolicy::Fixed);
     updateGeometry();
 }
 

@@ -8,6 +8,7 @@
 #include "data/user_defaults.h"
 #include "shell/overview_view.h"
 #include "shell/settings_window.h"
+#include "shell/sheet_scaffold.h"
 #include "shell/symbol.h"
 #include "shell/sidebar.h"
 #include "shell/theme.h"
@@ -18,6 +19,9 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFontDatabase>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QHBoxLayout>
 #include <QLinearGradient>
 #include <QPainter>
@@ -205,6 +209,27 @@ int drawScreens(const QStringList& arguments)
             window->resize(1100, 1400);
             save(window, folder + QStringLiteral("/overview-full") + suffix);
             delete window;
+
+            {
+                Sample fresh;
+                fresh.products.save(sample.products.products().first());
+                QWidget* start = mainWindow(new Sidebar(fresh.products, fresh.actions), new OverviewView(fresh.products, fresh.actions));
+                save(start, folder + QStringLiteral("/overview-new") + suffix);
+                delete start;
+            }
+
+            // The frame of the editing sheets, with a small form inside.
+            SheetScaffold sheet(QStringLiteral("Edit Action"), 520, 380, QStringLiteral("Save"));
+            sheet.setOnDelete([] {});
+            auto* form = new QFormLayout;
+            form->setContentsMargins(24, 16, 24, 16);
+            form->setHorizontalSpacing(12);
+            form->setVerticalSpacing(10);
+            form->addRow(QStringLiteral("Title"), new QLineEdit(QStringLiteral("Write a tutorial about self-hosting previews")));
+            form->addRow(QStringLiteral("Channel"), new QLineEdit(QStringLiteral("Dev.to")));
+            form->addRow(QStringLiteral("Notes"), new QPlainTextEdit);
+            sheet.content()->addLayout(form);
+            save(&sheet, folder + QStringLiteral("/sheet") + suffix);
 
             UserDefaults defaults(sample.folder.filePath(QStringLiteral("defaults.json")));
             SettingsWindow settings(sample.products, defaults);

@@ -156,6 +156,11 @@ TEST(NextStep, RunningShowsProgressAndDisablesTheButton)
     EXPECT_EQ(step.button()->text(), QStringLiteral("Open Lumen"));
     QTest::mouseClick(step.button(), Qt::LeftButton);
     EXPECT_EQ(calls, 1);
+
+    // A name with "&" shows it as written and makes no shortcut of the next letter.
+    const NextStep named(QStringLiteral("Create a plan for Tom & Jerry"), QStringLiteral("Open Tom & Jerry"), false, {});
+    EXPECT_EQ(named.button()->text(), QStringLiteral("Open Tom && Jerry"));
+    EXPECT_TRUE(named.button()->shortcut().isEmpty());
 }
 
 struct ScaffoldCalls {
