@@ -102,11 +102,11 @@ DataSettingsView::DataSettingsView(ProductStore& products, QWidget* parent) : QW
     column->addStretch(1);
     scroll->setWidget(form);
 
-    connect(&m_products, &ProductStore::changed, this, &DataSettingsView::update);
-    update();
+    connect(&m_products, &ProductStore::changed, this, &DataSettingsView::updateButtons);
+    updateButtons();
 }
 
-void DataSettingsView::update()
+void DataSettingsView::updateButtons()
 {
     m_export->setEnabled(!m_products.products().isEmpty());
 }

@@ -40,7 +40,7 @@ public:
     std::function<void()> onImport;
 
 private:
-    void update();
+    void updateButtons();
 
     ProductStore& m_products;
     QPushButton* m_export;
