@@ -1,0 +1,114 @@
+#include "data_settings_view.h"
+
+#include "card.h"
+#include "data/app_data.h"
+#include "data/product_store.h"
+#include "file_manager.h"
+#include "text_label.h"
+#include "theme.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace Quillstar {
+
+namespace {
+
+// A section of the grouped form: rows in a card, with an optional footer.
+QWidget* formSection(const QList<std::pair<QString, QPushButton*>>& rows, const QString& footer = {})
+{
+    auto* block = new QWidget;
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto* box = new Card(0);
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        if (i > 0) {
+            auto* line = new QWidget;
+            line->setFixedHeight(1);
+            line->setAutoFillBackground(true);
+            QPalette palette = line->palette();
+            palette.setColor(QPalette::Window, Theme::separator(palette));
+            line->setPalette(palette);
+            auto* inset = new QHBoxLayout;
+            inset->setContentsMargins(14, 0, 14, 0);
+            inset->addWidget(line);
+            box->body()->addLayout(inset);
+        }
+        auto* row = new QHBoxLayout;
+        row->setContentsMargins(14, 9, 10, 9);
+        row->setSpacing(12);
+        row->addWidget(new TextLabel(rows[i].first, Theme::TextStyle::body), 1);
+        QPushButton* button = rows[i].second;
+        button->setMinimumWidth(button->sizeHint().width() + 16);
+        row->addWidget(button);
+        box->body()->addLayout(row);
+    }
+    column->addWidget(box);
+    if (!footer.isEmpty()) {
+        auto* text = new TextLabel(footer, Theme::TextStyle::callout, Theme::Tone::secondary);
+        text->setWordWrap(true);
+        text->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        auto* indent = new QHBoxLayout;
+        indent->setContentsMargins(14, 0, 14, 0);
+        indent->addWidget(text);
+        column->addLayout(indent);
+    }
+    return block;
+}
+
+} // namespace
+
+DataSettingsView::DataSettingsView(ProductStore& products, QWidget* parent) : QWidget(parent), m_products(products)
+{
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+
+    auto* form = new QWidget;
+    auto* column = new QVBoxLayout(form);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(18);
+
+    m_export = new QPushButton(QString::fromUtf8(exportTitle));
+    m_export->setObjectName(QStringLiteral("export"));
+    connect(m_export, &QPushButton::clicked, this, [this] {
+        if (onExport)
+            onExport();
+    });
+    column->addWidget(formSection({{QString::fromUtf8(exportLabel), m_export}}, QString::fromUtf8(exportFooter)));
+
+    m_import = new QPushButton(QString::fromUtf8(importTitle));
+    m_import->setObjectName(QStringLiteral("import"));
+    connect(m_import, &QPushButton::clicked, this, [this] {
+        if (onImport)
+            onImport();
+        if (QWidget* settings = window(); settings && settings != this)
+            settings->close();
+    });
+    column->addWidget(formSection({{QString::fromUtf8(tessarynLabel), m_import}}, QString::fromUtf8(importFooter)));
+
+    m_reveal = new QPushButton(QString::fromUtf8(revealTitle));
+    m_reveal->setObjectName(QStringLiteral("reveal"));
+    // A data folder that does not exist yet (nothing saved so far) shows nothing.
+    connect(m_reveal, &QPushButton::clicked, this, [] { FileManager::reveal(AppData::directory()); });
+    column->addWidget(formSection({{QString::fromUtf8(storedLabel), m_reveal}}));
+    column->addStretch(1);
+    scroll->setWidget(form);
+
+    connect(&m_products, &ProductStore::changed, this, &DataSettingsView::updateButtons);
+    updateButtons();
+}
+
+void DataSettingsView::updateButtons()
+{
+    m_export->setEnabled(!m_products.products().isEmpty());
+}
+
+} // namespace Quillstar

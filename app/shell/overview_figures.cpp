@@ -1,0 +1,98 @@
+#include "overview_figures.h"
+
+#include "core/url_parts.h"
+
+#include <QSet>
+#include <algorithm>
+#include <tuple>
+
+namespace Quillstar::OverviewFigures {
+
+QList<GrowthAction> openActions(const QList<Product>& products, const QList<GrowthAction>& actions)
+{
+    QSet<QUuid> productIDs;
+    for (const Product& product : products)
+        productIDs.insert(product.id);
+    QList<GrowthAction> open;
+    for (const GrowthAction& action : actions) {
+        if (!action.isComplete && productIDs.contains(action.productID))
+            open.append(action);
+    }
+    return open;
+}
+
+int timingRank(ActionTiming timing)
+{
+    switch (timing) {
+    case ActionTiming::overdue: return 0;
+    case ActionTiming::thisWeek: return 1;
+    case ActionTiming::unscheduled: return 2;
+    case ActionTiming::upcoming: return 3;
+    case ActionTiming::completed: return 9;
+    }
+    return 9;
+}
+
+QList<GrowthAction> nextActions(const QList<GrowthAction>& open, QSCore::Date now)
+{
+    // Each action's key is worked out once, with its timing at `now`, so the
+    // sort compares plain values and the order is a strict weak ordering.
+    using Key = std::tuple<int, qint64, double>;
+    struct Keyed {
+        Key key;
+        qsizetype index;
+    };
+    QList<Keyed> keyed;
+    keyed.reserve(open.size());
+    for (qsizetype i = 0; i < open.size(); ++i) {
+        const GrowthAction& action = open[i];
+        keyed.append({{timingRank(action.timing(now)), action.priority.value_or(missingPriority), action.createdAt.seconds}, i});
+    }
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    QList<GrowthAction> sorted;
+    sorted.reserve(open.size());
+    for (const Keyed& entry : keyed)
+        sorted.append(open[entry.index]);
+    return sorted;
+}
+
+Figures figures(const QList<GrowthAction>& open, const QList<GrowthAction>& actions, QSCore::Date now)
+{
+    Figures result;
+    result.openActions = int(open.size());
+    for (const GrowthAction& action : open) {
+        const ActionTiming timing = action.timing(now);
+        if (timing == ActionTiming::overdue || timing == ActionTiming::thisWeek)
+            ++result.dueNow;
+    }
+    const QSCore::Date weekStart = now.addingSeconds(-secondsPerWeek);
+    for (const GrowthAction& action : actions) {
+        if (action.completedAt && *action.completedAt >= weekStart)
+            ++result.completedInSevenDays;
+    }
+    return result;
+}
+
+ProductCounts productCounts(const QList<GrowthAction>& actions, const QUuid& productID)
+{
+    ProductCounts counts;
+    for (const GrowthAction& action : actions) {
+        if (action.productID != productID)
+            continue;
+        if (action.isComplete)
+            ++counts.done;
+        else
+            ++counts.open;
+    }
+    return counts;
+}
+
+std::optional<QString> websiteHost(const QString& website)
+{
+    const auto parts = QSCore::UrlParts::parse(website);
+    if (!parts || !parts->host || parts->host->isEmpty())
+        return std::nullopt;
+    return parts->host;
+}
+
+} // namespace Quillstar::OverviewFigures

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "core/date.h"
+#include "data/growth_action.h"
+#include "data/product.h"
+
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace Quillstar {
+
+// What the overview and the sidebar count, worked out from the stores' lists
+// each time they are shown.
+namespace OverviewFigures {
+
+// The Next actions list shows this many rows at most.
+inline constexpr int nextActionLimit = 8;
+// An action without a priority sorts like this priority.
+inline constexpr qint64 missingPriority = 99;
+
+struct Figures {
+    int openActions = 0;
+    int dueNow = 0;             // open and overdue or due this week
+    int completedInSevenDays = 0;
+
+    bool operator==(const Figures&) const = default;
+};
+
+struct ProductCounts {
+    int open = 0;
+    int done = 0;
+
+    bool operator==(const ProductCounts&) const = default;
+};
+
+// The actions, in stored order, that are not complete and belong to a product
+// that still exists.
+QList<GrowthAction> openActions(const QList<Product>& products, const QList<GrowthAction>& actions);
+
+// The sort rank of a timing: overdue, this week, unscheduled, upcoming.
+int timingRank(ActionTiming timing);
+
+// The open actions in the order they should be done: by timing rank, then by
+// priority (none counting as 99), then by creation time; a stable sort, so
+// actions alike in all three keep their stored order.
+QList<GrowthAction> nextActions(const QList<GrowthAction>& open, QSCore::Date now);
+
+// The four figures at `now` (the week is the 604,800 seconds before it).
+// "Completed in 7 days" counts every action of `actions` whose completion
+// time is in that span or later, whether or not its product still exists.
+Figures figures(const QList<GrowthAction>& open, const QList<GrowthAction>& actions, QSCore::Date now);
+
+// The product's actions that are open and done.
+ProductCounts productCounts(const QList<GrowthAction>& actions, const QUuid& productID);
+
+// The host of a product's website, when the text is an address with one.
+std::optional<QString> websiteHost(const QString& website);
+
+} // namespace OverviewFigures
+
+} // namespace Quillstar

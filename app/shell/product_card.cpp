@@ -1,0 +1,73 @@
+#include "product_card.h"
+
+#include "card.h"
+#include "product_badge.h"
+#include "symbol_view.h"
+#include "text_label.h"
+
+#include <QBoxLayout>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QVBoxLayout>
+
+namespace Quillstar {
+
+namespace {
+
+// A number above its label.
+QWidget* figure(int value, const QString& label)
+{
+    auto* block = new QWidget;
+    auto* column = new QVBoxLayout(block);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(1);
+    auto* number = new TextLabel(QLocale().toString(value), Theme::TextStyle::title3);
+    number->setWeight(QFont::DemiBold);
+    column->addWidget(number);
+    column->addWidget(new TextLabel(label, Theme::TextStyle::caption, Theme::Tone::secondary));
+    return block;
+}
+
+} // namespace
+
+ProductCard::ProductCard(const Product& product, const OverviewFigures::ProductCounts& counts, QWidget* parent)
+    : PlainButton(Qt::Vertical, parent), m_host(OverviewFigures::websiteHost(product.website))
+{
+    setAccessibleName(QString::fromUtf8(openPrefix) + product.name);
+
+    auto* frame = new Card(16);
+    frame->setInteractive(true);
+    frame->body()->setSpacing(14);
+    content()->addWidget(frame);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(10);
+    header->addWidget(new ProductBadge(product, 32), 0, Qt::AlignVCenter);
+    auto* names = new QVBoxLayout;
+    names->setSpacing(2);
+    auto* name = new TextLabel(product.name, Theme::TextStyle::headline);
+    name->setMaximumLines(1);
+    names->addWidget(name);
+    if (m_host) {
+        auto* host = new TextLabel(*m_host, Theme::TextStyle::caption, Theme::Tone::secondary);
+        host->setMaximumLines(1);
+        names->addWidget(host);
+    }
+    header->addLayout(names, 1);
+    header->addWidget(new SymbolView(QStringLiteral("chevron.right"), 12, Theme::Tone::tertiary), 0, Qt::AlignVCenter);
+    frame->body()->addLayout(header);
+
+    m_figures = {
+        {QString::fromUtf8(openTitle), QLocale().toString(counts.open)},
+        {QString::fromUtf8(doneTitle), QLocale().toString(counts.done)},
+    };
+    auto* figures = new QHBoxLayout;
+    figures->setSpacing(18);
+    figures->addWidget(figure(counts.open, QString::fromUtf8(openTitle)));
+    figures->addWidget(figure(counts.done, QString::fromUtf8(doneTitle)));
+    figures->addStretch(1);
+    frame->body()->addLayout(figures);
+    frame->body()->addStretch(1);
+}
+
+} // namespace Quillstar

@@ -1,0 +1,140 @@
+#include "theme.h"
+
+#include <QApplication>
+
+namespace Quillstar::Theme {
+
+namespace {
+
+QColor rgb(double red, double green, double blue, double alpha = 1.0)
+{
+    return QColor::fromRgbF(float(red), float(green), float(blue), float(alpha));
+}
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+// The light and dark forms of one system colour.
+QColor pick(const QPalette& palette, QRgb light, QRgb dark)
+{
+    return QColor::fromRgb(isDark(palette) ? dark : light);
+}
+
+// Sizes relative to the body text, in the proportions of the platform that
+// the screens were first drawn for (body 13, callout 12, caption 10, …).
+qreal scale(TextStyle style)
+{
+    switch (style) {
+    case TextStyle::largeTitle: return 26.0 / 13.0;
+    case TextStyle::title: return 22.0 / 13.0;
+    case TextStyle::title2: return 17.0 / 13.0;
+    case TextStyle::title3: return 15.0 / 13.0;
+    case TextStyle::headline: return 1.0;
+    case TextStyle::body: return 1.0;
+    case TextStyle::callout: return 12.0 / 13.0;
+    case TextStyle::caption: return 10.5 / 13.0;
+    }
+    return 1.0;
+}
+
+} // namespace
+
+bool isDark(const QPalette& palette)
+{
+    return palette.color(QPalette::Window).lightnessF() < 0.5;
+}
+
+QColor accent(const QPalette& palette)
+{
+    return isDark(palette) ? rgb(0.86, 0.34, 0.13) : rgb(0.78, 0.28, 0.08);
+}
+
+QColor buttonAccent()
+{
+    return rgb(0.78, 0.28, 0.08);
+}
+
+QList<QColor> badgePalette(const QPalette& palette)
+{
+    return {
+        pick(palette, 0xFF007AFF, 0xFF0A84FF), // blue
+        pick(palette, 0xFFAF52DE, 0xFFBF5AF2), // purple
+        pick(palette, 0xFFFF2D55, 0xFFFF375F), // pink
+        pick(palette, 0xFF5856D6, 0xFF5E5CE6), // indigo
+        pick(palette, 0xFF30B0C7, 0xFF40C8E0), // teal
+        pick(palette, 0xFFFF9500, 0xFFFF9F0A), // orange
+        pick(palette, 0xFFFF3B30, 0xFFFF453A), // red
+        pick(palette, 0xFF28CD41, 0xFF32D74B), // green
+    };
+}
+
+QColor red(const QPalette& palette)
+{
+    return pick(palette, 0xFFFF3B30, 0xFFFF453A);
+}
+
+QColor green(const QPalette& palette)
+{
+    return pick(palette, 0xFF28CD41, 0xFF32D74B);
+}
+
+QColor tone(const QPalette& palette, Tone tone)
+{
+    const QColor text = palette.color(QPalette::WindowText);
+    switch (tone) {
+    case Tone::primary: return text;
+    case Tone::secondary: return withAlpha(text, isDark(palette) ? 0.55 : 0.6);
+    case Tone::tertiary: return withAlpha(text, 0.3);
+    case Tone::quaternary: return withAlpha(text, 0.12);
+    case Tone::accent: return accent(palette);
+    case Tone::onAccent: return Qt::white;
+    }
+    return text;
+}
+
+QColor controlBackground(const QPalette& palette)
+{
+    return palette.color(QPalette::Base);
+}
+
+QColor separator(const QPalette& palette)
+{
+    return withAlpha(palette.color(QPalette::WindowText), isDark(palette) ? 0.16 : 0.12);
+}
+
+QColor sidebarBackground(const QPalette& palette)
+{
+    const QColor window = palette.color(QPalette::Window);
+    return isDark(palette) ? window.lighter(118) : window.darker(104);
+}
+
+qreal bodyPointSize()
+{
+    const qreal size = QApplication::font().pointSizeF();
+    return size > 0 ? size : 10.0;
+}
+
+QFont font(TextStyle style, QFont::Weight weight)
+{
+    QFont font = QApplication::font();
+    font.setPointSizeF(bodyPointSize() * scale(style));
+    if (style == TextStyle::headline && weight == QFont::Normal)
+        weight = QFont::DemiBold;
+    font.setWeight(weight);
+    return font;
+}
+
+void tint(QPalette& palette)
+{
+    const QColor color = accent(palette);
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Highlight, color);
+        palette.setColor(group, QPalette::HighlightedText, Qt::white);
+        palette.setColor(group, QPalette::Link, color);
+    }
+}
+
+} // namespace Quillstar::Theme

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QPalette>
+
+namespace Quillstar {
+
+// The colours and text styles every screen shares. Colours that depend on the
+// appearance are worked out from the palette they are drawn with, so a dark
+// palette applied at start-up (or by the desktop later) takes effect at the
+// next paint.
+namespace Theme {
+
+// The application's tint: a warm orange, a little lighter on dark backgrounds.
+QColor accent(const QPalette& palette);
+// The tint of prominent buttons, the same in every appearance.
+QColor buttonAccent();
+
+// Whether the palette is a dark appearance (its window colour is dark).
+bool isDark(const QPalette& palette);
+
+// The eight badge colours, in order: blue, purple, pink, indigo, teal,
+// orange, red, green. Only the product badge reads them.
+QList<QColor> badgePalette(const QPalette& palette);
+// The system red and green of the appearance.
+QColor red(const QPalette& palette);
+QColor green(const QPalette& palette);
+
+// Label colours by emphasis: text, secondary, tertiary and quaternary.
+enum class Tone { primary, secondary, tertiary, quaternary, accent, onAccent };
+QColor tone(const QPalette& palette, Tone tone);
+
+// The background of cards and the outline drawn around them.
+QColor controlBackground(const QPalette& palette);
+QColor separator(const QPalette& palette);
+// The background of the sidebar column.
+QColor sidebarBackground(const QPalette& palette);
+
+// Text styles, scaled from the application's font so that the user's font
+// size setting carries through.
+enum class TextStyle { largeTitle, title, title2, title3, headline, body, callout, caption };
+QFont font(TextStyle style, QFont::Weight weight = QFont::Normal);
+// The application font's size in points for the body style.
+qreal bodyPointSize();
+
+// Gives the palette the application's tint for highlights and links.
+void tint(QPalette& palette);
+
+} // namespace Theme
+
+} // namespace Quillstar

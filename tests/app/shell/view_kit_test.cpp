@@ -1,0 +1,273 @@
+#include "shell/chip.h"
+#include "shell/next_step.h"
+#include "shell/product_badge.h"
+#include "shell/section_header.h"
+#include "shell/sheet_scaffold.h"
+#include "shell/stat_tile.h"
+#include "shell/symbol.h"
+#include "shell/theme.h"
+#include "shell_fixture.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QLocale>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace Quillstar {
+
+namespace {
+
+using namespace ShellTest;
+
+QByteArray pngBytes(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+Product productWithID(const char* id, const char* name)
+{
+    return Product{*QSCore::parseUuid(QString::fromLatin1(id)), QString::fromUtf8(name), {}, {}, {}};
+}
+
+TEST(ProductBadge, ShowsTheIconOnlyWhenItIsAPictureWithinTheLimits)
+{
+    Product product = productWithID("2A000000-0000-4000-8000-000000000000", "Lumen");
+    const struct {
+        const char* name;
+        std::optional<QByteArray> icon;
+        bool showsIcon;
+    } cases[] = {
+        {"no icon", std::nullopt, false},
+        {"not a picture", QByteArray("not a png"), false},
+        {"over 5,000,000 bytes", pngBytes({8, 8}) + QByteArray(5'000'001, '\0'), false},
+        {"a picture", pngBytes({512, 300}), true},
+    };
+    for (const auto& c : cases) {
+        product.iconPNG = c.icon;
+        const ProductBadge::Look look = ProductBadge::look(product, 18);
+        EXPECT_EQ(look.showsIcon(), c.showsIcon) << c.name;
+        if (look.showsIcon())
+            EXPECT_LE(qMax(look.icon.width(), look.icon.height()), 256) << c.name;
+    }
+}
+
+TEST(ProductBadge, MeasuresAtSize18)
+{
+    Product product = productWithID("2A000000-0000-4000-8000-000000000000", "lumen");
+    ProductBadge::Look tile = ProductBadge::look(product, 18);
+    EXPECT_DOUBLE_EQ(tile.cornerRadius, 5.04);
+    EXPECT_DOUBLE_EQ(tile.letterSize, 9.36);
+    EXPECT_EQ(tile.letter, QStringLiteral("L"));
+    product.iconPNG = pngBytes({64, 64});
+    EXPECT_DOUBLE_EQ(ProductBadge::look(product, 18).cornerRadius, 3.96);
+}
+
+TEST(ProductBadge, TakesItsLetterFromTheName)
+{
+    const struct {
+        const char* name;
+        const char* letter;
+    } cases[] = {{"", ""}, {"lumen", "L"}, {"Écrire", "É"}, {"e\xCC\x81tude", "E\xCC\x81"}, {"🦊 Fox", "🦊"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ProductBadge::look(productWithID("00000000-0000-4000-8000-000000000000", c.name), 18).letter,
+                  QString::fromUtf8(c.letter))
+            << c.name;
+}
+
+TEST(ProductBadge, ColourFollowsTheFirstByteOfTheId)
+{
+    const struct {
+        const char* id;
+        int index;
+    } cases[] = {
+        {"00FFFFFF-0000-4000-8000-000000000000", 0}, {"08000000-0000-4000-8000-000000000000", 0},
+        {"10000000-0000-4000-8000-000000000000", 0}, {"07000000-0000-4000-8000-000000000000", 7},
+        {"0F000000-0000-4000-8000-000000000000", 7}, {"17000000-0000-4000-8000-000000000000", 7},
+        {"FF000000-0000-4000-8000-000000000000", 7}, {"03ABCDEF-0000-4000-8000-000000000000", 3},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ProductBadge::look(productWithID(c.id, "A"), 18).paletteIndex, c.index) << c.id;
+    const QList<QColor> palette = Theme::badgePalette(QApplication::palette());
+    ASSERT_EQ(palette.size(), 8);
+    EXPECT_EQ(palette.first().hue(), QColor(0x00, 0x7A, 0xFF).hue()); // blue
+    EXPECT_EQ(palette.last().hue(), QColor(0x28, 0xCD, 0x41).hue());  // green
+}
+
+TEST(SectionHeader, ShowsItsCountWithTheLocalesGrouping)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(SectionHeader(QStringLiteral("Products")).countText(), std::nullopt);
+    EXPECT_EQ(SectionHeader(QStringLiteral("Products"), 0).countText(), QStringLiteral("0"));
+    EXPECT_EQ(SectionHeader(QStringLiteral("Products"), 1234).countText(), QStringLiteral("1,234"));
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(SectionHeader(QStringLiteral("Produkte"), 1234).countText(), QStringLiteral("1.234"));
+    QLocale::setDefault(previous);
+}
+
+TEST(Chip, TheDotOnlyWidensIt)
+{
+    const Chip plain(QStringLiteral("Overdue"));
+    const Chip dotted(QStringLiteral("Overdue"), QColor(Qt::red));
+    EXPECT_FALSE(plain.dot());
+    EXPECT_EQ(plain.sizeHint().height(), dotted.sizeHint().height());
+    EXPECT_EQ(dotted.sizeHint().width() - plain.sizeHint().width(), 6 + 5);
+}
+
+TEST(StatTile, IsReadAsTitleColonValue)
+{
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    EXPECT_EQ(StatTile(QStringLiteral("Due now"), 3, QStringLiteral("calendar")).accessibleName(), QStringLiteral("Due now: 3"));
+    const StatTile large(QStringLiteral("Open actions"), 12345, QStringLiteral("checklist"));
+    EXPECT_EQ(large.accessibleName(), QStringLiteral("Open actions: 12345"));
+    EXPECT_EQ(large.valueText(), QStringLiteral("12,345"));
+    QLocale::setDefault(previous);
+}
+
+TEST(NextStep, RunningShowsProgressAndDisablesTheButton)
+{
+    int calls = 0;
+    NextStep step(QStringLiteral("Create a plan for Lumen"), QStringLiteral("Open Lumen"), true, [&] { ++calls; });
+    present(step, {600, 80});
+    auto* progress = step.findChild<QProgressBar*>();
+    ASSERT_TRUE(progress);
+    EXPECT_TRUE(progress->isVisible());
+    EXPECT_FALSE(step.button()->isEnabled());
+    QTest::mouseClick(step.button(), Qt::LeftButton);
+    EXPECT_EQ(calls, 0);
+
+    step.setRunning(false);
+    EXPECT_FALSE(progress->isVisible());
+    EXPECT_EQ(step.button()->text(), QStringLiteral("Open Lumen"));
+    QTest::mouseClick(step.button(), Qt::LeftButton);
+    EXPECT_EQ(calls, 1);
+
+    // A name with "&" shows it as written and makes no shortcut of the next letter.
+    const NextStep named(QStringLiteral("Create a plan for Tom & Jerry"), QStringLiteral("Open Tom & Jerry"), false, {});
+    EXPECT_EQ(named.button()->text(), QStringLiteral("Open Tom && Jerry"));
+    EXPECT_TRUE(named.button()->shortcut().isEmpty());
+}
+
+struct ScaffoldCalls {
+    int confirm = 0;
+    int remove = 0;
+};
+
+TEST(SheetScaffold, DeleteAsksFirstAndOnlyConfirmingDeletes)
+{
+    ScaffoldCalls calls;
+    SheetScaffold sheet(QStringLiteral("Edit Action"), 480, 360, QStringLiteral("Save"));
+    sheet.setOnConfirm([&] { ++calls.confirm; });
+    present(sheet, {480, 360});
+    EXPECT_FALSE(sheet.deleteButton()->isVisible()) << "no delete function, no Delete…";
+
+    sheet.setOnDelete([&] { ++calls.remove; });
+    EXPECT_TRUE(sheet.deleteButton()->isVisible());
+    EXPECT_EQ(sheet.deleteButton()->text(), QStringLiteral("Delete…"));
+
+    // Cancelling the confirmation deletes nothing and leaves the sheet open.
+    QTest::mouseClick(sheet.deleteButton(), Qt::LeftButton);
+    QMessageBox* confirmation = sheet.deleteConfirmation();
+    ASSERT_TRUE(confirmation);
+    EXPECT_EQ(confirmation->text(), QStringLiteral("Delete?"));
+    EXPECT_EQ(confirmation->informativeText(), QStringLiteral("This cannot be undone."));
+    QTest::keyClick(confirmation, Qt::Key_Escape);
+    settle();
+    EXPECT_EQ(calls.remove, 0);
+    EXPECT_FALSE(sheet.deleteConfirmation());
+    EXPECT_TRUE(sheet.isVisible());
+
+    sheet.setOnDelete([&] { ++calls.remove; }, QStringLiteral("Delete this action?"));
+    QTest::mouseClick(sheet.deleteButton(), Qt::LeftButton);
+    confirmation = sheet.deleteConfirmation();
+    ASSERT_TRUE(confirmation);
+    EXPECT_EQ(confirmation->text(), QStringLiteral("Delete this action?"));
+    QAbstractButton* remove = nullptr;
+    for (QAbstractButton* button : confirmation->buttons()) {
+        if (button->text() == QStringLiteral("Delete"))
+            remove = button;
+    }
+    ASSERT_TRUE(remove);
+    QTest::mouseClick(remove, Qt::LeftButton);
+    settle();
+    EXPECT_EQ(calls.remove, 1);
+    EXPECT_EQ(calls.confirm, 0);
+    EXPECT_TRUE(sheet.isVisible()) << "the scaffold never closes itself after deleting";
+}
+
+TEST(SheetScaffold, ReturnConfirmsOnlyWhileEnabledAndEscapeDismisses)
+{
+    ScaffoldCalls calls;
+    SheetScaffold sheet(QStringLiteral("Add Product"), 480, 360, QStringLiteral("Add"));
+    sheet.setOnConfirm([&] { ++calls.confirm; });
+    QSignalSpy dismissed(&sheet, &QDialog::rejected);
+    present(sheet, {480, 360});
+
+    sheet.setConfirmDisabled(true);
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    EXPECT_EQ(calls.confirm, 0);
+
+    sheet.setConfirmDisabled(false);
+    QTest::keyClick(&sheet, Qt::Key_Return);
+    EXPECT_EQ(calls.confirm, 1);
+    EXPECT_TRUE(sheet.isVisible()) << "confirming leaves closing to the caller";
+
+    sheet.setConfirmDisabled(true);
+    QTest::keyClick(&sheet, Qt::Key_Escape);
+    EXPECT_EQ(dismissed.count(), 1);
+    EXPECT_FALSE(sheet.isVisible());
+}
+
+TEST(Theme, AccentFollowsTheAppearance)
+{
+    QPalette light;
+    light.setColor(QPalette::Window, QColor(0xEC, 0xEC, 0xEC));
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x1E, 0x1E, 0x1E));
+    const auto rgb = [](const QColor& c) { return std::tuple(qRound(c.redF() * 100), qRound(c.greenF() * 100), qRound(c.blueF() * 100)); };
+    EXPECT_EQ(rgb(Theme::accent(light)), std::tuple(78, 28, 8));
+    EXPECT_EQ(rgb(Theme::accent(dark)), std::tuple(86, 34, 13));
+    EXPECT_EQ(rgb(Theme::buttonAccent()), std::tuple(78, 28, 8));
+}
+
+TEST(Symbol, EverySymbolOfTheTableDraws)
+{
+    const QStringList names = {"square.grid.2x2", "plus", "plus.circle", "plus.circle.fill", "arrow.right.circle.fill",
+                               "checkmark.circle", "chevron.right", "bubble.left", "gearshape", "megaphone",
+                               "megaphone.fill", "checklist", "calendar", "tray.full", "sparkles", "externaldrive", "folder"};
+    for (const QString& name : names) {
+        ASSERT_TRUE(Symbol::known(name)) << name.toStdString();
+        EXPECT_TRUE(QFile::exists(QStringLiteral(":/symbols/%1.svg").arg(name))) << name.toStdString();
+        const QImage image = Symbol::pixmap(name, 24, Qt::red, 2.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        EXPECT_EQ(image.size(), QSize(48, 48));
+        int inked = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 128) {
+                    ++inked;
+                    EXPECT_EQ(image.pixelColor(x, y).rgb(), QColor(Qt::red).rgb());
+                }
+        EXPECT_GT(inked, 40) << name.toStdString();
+    }
+    const QImage unknown = Symbol::pixmap(QStringLiteral("no.such.symbol"), 16, Qt::red).toImage();
+    EXPECT_EQ(unknown.pixelColor(8, 8).alpha(), 0);
+}
+
+} // namespace
+
+} // namespace Quillstar
