@@ -4,6 +4,7 @@
 #include "shell/work_export.h"
 #include "shell/work_pictures.h"
 
+#include "core/json_codec.h"
 #include "core/uuid.h"
 #include "data/action_store.h"
 #include "data/product_store.h"
@@ -87,13 +88,14 @@ public:
             action.week = 1 + i % 4;
             if (i % postEvery == 0) {
                 const int p = (i / postEvery) % pictureCount;
-                action.post = QJsonObject{
+                const QJsonObject post{
                     {"id", QSCore::uuidText(QSCore::newUuid())},
                     {"hook", slide(pictures[p])},
                     {"slides", QJsonArray{slide(pictures[(p + 1) % pictureCount]), slide(pictures[(p + 2) % pictureCount])}},
                     {"callToAction", slide(pictures[p])},
                     {"caption", "Launching this week. What would you ask first?"},
                 };
+                QSCore::Json::read(post, action.post.emplace());
             }
             actions.append(action);
         }
