@@ -57,7 +57,7 @@ MenuCommands::MenuCommands(const AppEnvironment& environment, Callbacks callback
     });
     settings->setMenuRole(QAction::PreferencesRole);
     m_file->addSeparator();
-    m_file->addAction(QStringLiteral("Close Window"), QKeySequence::Close, &window, &QWidget::close);
+    m_file->addAction(QStringLiteral("Close Window"), QKeySequence(Qt::CTRL | Qt::Key_W), &window, &QWidget::close);
     QAction* quit = m_file->addAction(QStringLiteral("Quit Quillstar"), QKeySequence(Qt::CTRL | Qt::Key_Q), this, [this] {
         if (m_callbacks.quit)
             m_callbacks.quit();

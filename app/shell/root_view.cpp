@@ -73,16 +73,17 @@ void RootView::updateDetail()
         return;
     m_detailIdentity = identity;
 
+    // Built without a parent: the splitter takes it in place of the old one.
     QWidget* next = nullptr;
     switch (kind) {
     case RootActions::Detail::product:
-        next = ViewSlots::productScreen(m_environment, *identity.productID, m_splitter);
+        next = ViewSlots::productScreen(m_environment, *identity.productID, nullptr);
         break;
     case RootActions::Detail::overview:
-        next = ViewSlots::overview(m_environment, m_splitter);
+        next = ViewSlots::overview(m_environment, nullptr);
         break;
     case RootActions::Detail::welcome:
-        next = ViewSlots::welcome(m_environment, m_splitter);
+        next = ViewSlots::welcome(m_environment, nullptr);
         break;
     }
     const QList<int> sizes = m_splitter->sizes();

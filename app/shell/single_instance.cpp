@@ -32,11 +32,11 @@ SingleInstance::~SingleInstance()
     m_server.close();
 }
 
-QString SingleInstance::serverName(const QString& dataFolder)
+QString SingleInstance::serverName(const QString& dataFolder, const QString& runtimeFolder)
 {
     const QByteArray folder = QDir::cleanPath(QFileInfo(dataFolder).absoluteFilePath()).toUtf8();
     const QByteArray digest = QCryptographicHash::hash(folder, QCryptographicHash::Sha256).toHex().left(16);
-    QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    QString runtime = !runtimeFolder.isEmpty() ? runtimeFolder : QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty())
         runtime = QDir::tempPath();
     return QDir(runtime).filePath(QStringLiteral("quillstar-%1.socket").arg(QString::fromLatin1(digest)));
@@ -96,8 +96,11 @@ void SingleInstance::serve(QLocalSocket* socket)
         const QByteArray line = socket->readLine(longestLine);
         const bool activate = line == activateLine;
         const bool quit = line == quitLine;
-        if (activate || quit)
+        if (activate || quit) {
+            // The confirmation must be out before a quit ends the event loop.
             socket->write(confirmation);
+            socket->waitForBytesWritten(1000);
+        }
         socket->disconnectFromServer();
         if (activate)
             emit activateRequested();

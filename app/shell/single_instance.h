@@ -34,8 +34,9 @@ public:
     // Waits up to `timeoutMilliseconds` for a copy that is still starting.
     bool send(Request request, int timeoutMilliseconds = 5000) const;
 
-    // The local socket of the copy that runs on `dataFolder`.
-    static QString serverName(const QString& dataFolder);
+    // The local socket of the copy that runs on `dataFolder`, in the user's
+    // runtime folder (or the one given).
+    static QString serverName(const QString& dataFolder, const QString& runtimeFolder = {});
 
 signals:
     void activateRequested();

@@ -29,8 +29,10 @@ QString numbered(const QString& name, int number)
 {
     if (number == 1)
         return name;
-    const QFileInfo info(name);
-    const QString suffix = info.completeSuffix();
+    // The number goes before the extension, and before ".tar.gz" as a whole.
+    QString suffix = QFileInfo(name).suffix();
+    if (name.endsWith(QStringLiteral(".tar.") + suffix) && name.size() > suffix.size() + 5)
+        suffix = QStringLiteral("tar.") + suffix;
     const QString base = suffix.isEmpty() ? name : name.left(name.size() - suffix.size() - 1);
     return suffix.isEmpty() ? QStringLiteral("%1 (%2)").arg(base).arg(number) : QStringLiteral("%1 (%2).%3").arg(base).arg(number).arg(suffix);
 }

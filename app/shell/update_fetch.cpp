@@ -62,13 +62,14 @@ UpdateFetch networkUpdateFetch(QNetworkAccessManager* manager, bool requireHttps
                 done({std::nullopt, **answered});
                 return;
             }
-            if (reply->error() != QNetworkReply::NoError) {
-                done({std::nullopt, reply->errorString()});
+            // A server that answered is reported by its status, not by Qt's wording.
+            const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+                done({std::nullopt, serverStatus.arg(status.toInt())});
                 return;
             }
-            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            if (status < 200 || status > 299) {
-                done({std::nullopt, serverStatus.arg(status)});
+            if (reply->error() != QNetworkReply::NoError) {
+                done({std::nullopt, reply->errorString()});
                 return;
             }
             QByteArray body = reply->read(maxBytes + 1);

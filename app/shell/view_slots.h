@@ -23,7 +23,8 @@ namespace Quillstar {
 // return it: the shell calls nothing else, and every view gets the same
 // shared objects through the environment.
 //
-// Screens are given a parent and live as long as the shell shows them.
+// Screens live as long as the shell shows them; the shell may build one
+// without a parent and place it itself.
 // Sheets are returned unshown: the root view makes them window-modal, opens
 // them, and closes them when the router's sheet changes; a sheet that closes
 // itself (reject or accept) closes the router's sheet too.
