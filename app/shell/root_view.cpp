@@ -226,10 +226,16 @@ void RootView::updateAlert()
 {
     const auto failure = m_errors.current();
     if (m_alert) {
-        // The alert always shows the current first error.
+        // The alert always shows the current first error, and goes when
+        // none is left (nothing is cleared then).
         if (failure) {
             m_alert->setFailure(failure->title, failure->message);
             m_alertClear = failure->clear;
+        } else {
+            QDialog* alert = std::exchange(m_alert, nullptr);
+            m_alertClear = nullptr;
+            alert->disconnect(this);
+            alert->close();
         }
         return;
     }

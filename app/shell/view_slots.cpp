@@ -28,7 +28,6 @@ public:
     {
         setObjectName(QStringLiteral("sidebar"));
         setFrameShape(QFrame::NoFrame);
-        setSpacing(1);
         connect(environment.store, &ProductStore::changed, this, &PlaceholderSidebar::rebuild);
         connect(environment.router, &Router::selectionChanged, this, &PlaceholderSidebar::follow);
         connect(this, &QListWidget::currentItemChanged, this, [this](QListWidgetItem* item) {
@@ -46,11 +45,14 @@ private:
     {
         m_rebuilding = true;
         clear();
-        addItem(QStringLiteral("Overview"));
-        for (const Product& product : m_environment.store->products()) {
-            auto* item = new QListWidgetItem(displayName(product), this);
-            item->setData(Qt::UserRole, QSCore::uuidText(product.id));
-        }
+        const auto add = [this](const QString& text, const QString& id) {
+            auto* item = new QListWidgetItem(text, this);
+            item->setData(Qt::UserRole, id);
+            item->setSizeHint(QSize(0, 28));
+        };
+        add(QStringLiteral("Overview"), {});
+        for (const Product& product : m_environment.store->products())
+            add(displayName(product), QSCore::uuidText(product.id));
         m_rebuilding = false;
         follow();
     }

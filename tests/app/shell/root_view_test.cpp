@@ -7,6 +7,7 @@
 #include "shell_app_fixture.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QTest>
@@ -316,6 +317,29 @@ TEST_F(RootViewTest, AnEmptyErrorTextStillRaisesTheAlert)
     shown->reject();
     settle();
     EXPECT_FALSE(router().errorMessage());
+    EXPECT_FALSE(alert());
+}
+
+TEST_F(RootViewTest, TheAlertFollowsTheFirstPendingError)
+{
+    start();
+    router().setErrorMessage(QStringLiteral("Restore failed."));
+    ErrorAlert* shown = alert();
+    ASSERT_TRUE(shown);
+    // A store's error comes first, even when it arrives later.
+    ASSERT_TRUE(environment().store->save(product(QStringLiteral("Inkwell"))));
+    QFile::remove(dataFile(QStringLiteral("products.json")));
+    ASSERT_TRUE(QDir().mkpath(dataFile(QStringLiteral("products.json"))));
+    ASSERT_FALSE(environment().store->save(product(QStringLiteral("Lanternfish"))));
+    EXPECT_EQ(alert(), shown);
+    EXPECT_EQ(shown->title(), QStringLiteral("Unable to save"));
+    EXPECT_TRUE(shown->message().startsWith(QStringLiteral("Your changes could not be saved. ")));
+    EXPECT_EQ(dismissAlert().first, QStringLiteral("Unable to save"));
+    EXPECT_EQ(router().errorMessage(), QStringLiteral("Restore failed."));
+
+    // An error cleared elsewhere takes its alert with it.
+    ASSERT_TRUE(alert());
+    router().setErrorMessage(std::nullopt);
     EXPECT_FALSE(alert());
 }
 
