@@ -47,6 +47,9 @@ TEST_F(MainWindowTest, OpensAtItsDefaultSizeAndKeepsItsMinimum)
     EXPECT_EQ(window->size(), QSize(760, 500));
     // Asking for the main window again brings the same one forward.
     EXPECT_EQ(app->openMainWindow(), window);
+    // Without a tray, closing the last window ends the application.
+    EXPECT_FALSE(app->menuBarContent());
+    EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
 }
 
 TEST_F(MainWindowTest, MenusHoldTheirCommandsInOrder)

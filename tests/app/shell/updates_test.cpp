@@ -4,10 +4,15 @@
 #include "app/shell/updates.h"
 #include "update_test_support.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace Quillstar;
@@ -292,4 +297,51 @@ TEST(MenuBarContent, HasItsFourEntriesAndFollowsTheUpdateHost)
     EXPECT_EQ(MenuBarContent::updateTitle(QStringLiteral("2.1")), QStringLiteral("Update Available: 2.1…"));
     EXPECT_EQ(MenuBarContent::updateTitle(QStringLiteral(" 2.1 beta ")), QStringLiteral("Update Available:  2.1 beta …"));
     EXPECT_EQ(MenuBarContent::updateTitle(std::nullopt), QStringLiteral("Check for Updates…"));
+}
+
+TEST_F(UpdatesTest, TheUpdateWindowDownloadsOnRequestAndEndsTheSessionWhenClosed)
+{
+    fetch.replies[packageURL] = {package, {}};
+    Updates::Environment environment;
+    environment.fetch = fetch.function();
+    environment.downloadFolder = downloads.path();
+    environment.firstScheduledCheck = std::nullopt;
+    Updates updates(std::move(environment));
+    updates.start();
+    updates.checkNow();
+
+    QDialog* window = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QStringLiteral("updateWindow") && widget->isVisible())
+            window = qobject_cast<QDialog*>(widget);
+    }
+    ASSERT_TRUE(window);
+    const auto button = [&](const QString& text) -> QPushButton* {
+        for (QPushButton* b : window->findChildren<QPushButton*>()) {
+            if (b->text() == text && b->isVisible())
+                return b;
+        }
+        return nullptr;
+    };
+    const auto texts = [&] {
+        QStringList list;
+        for (QLabel* label : window->findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().isEmpty())
+                list.append(label->text());
+        }
+        return list;
+    };
+    EXPECT_TRUE(texts().contains(QStringLiteral("A new version of Quillstar is available!")));
+    EXPECT_TRUE(texts().contains(QStringLiteral("Quillstar 2.1 is now available — you have 2.0. Would you like to download it now?")));
+    ASSERT_TRUE(button(QStringLiteral("Download Update")));
+    QTest::mouseClick(button(QStringLiteral("Download Update")), Qt::LeftButton);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(texts().contains(QStringLiteral("The update has been downloaded.")));
+    EXPECT_TRUE(QFile::exists(QDir(downloads.path()).filePath(QStringLiteral("quillstar_2.1_amd64.deb"))));
+    EXPECT_FALSE(updates.canCheck());
+
+    ASSERT_TRUE(button(QStringLiteral("Done")));
+    QTest::mouseClick(button(QStringLiteral("Done")), Qt::LeftButton);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(updates.canCheck());
 }
