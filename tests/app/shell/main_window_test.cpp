@@ -270,7 +270,7 @@ TEST(Appearance, OverrideNeedsTheDevelopmentKeyAndAnExactValue)
     } cases[] = {
         {std::nullopt, QStringLiteral("dark"), std::nullopt},
         {withKey, QStringLiteral("dark"), Appearance::Mode::dark},
-        {QStringLiteral("/tmp/dev"), QStringLiteral("light"), Appearance::Mode::light},
+        {QStringLiteral("/home/maker/Quillstar Dev"), QStringLiteral("light"), Appearance::Mode::light},
         {withKey, QStringLiteral("Dark"), std::nullopt},
         {withKey, QStringLiteral("auto"), std::nullopt},
         {withKey, QString(), std::nullopt},
