@@ -1,0 +1,76 @@
+#include "appearance.h"
+
+#include <QApplication>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace Quillstar::Appearance {
+
+namespace {
+
+QPalette darkPalette()
+{
+    const QColor window(0x2b, 0x2b, 0x2e);
+    const QColor base(0x1e, 0x1e, 0x20);
+    const QColor text(0xec, 0xec, 0xee);
+    const QColor disabledText(0x7a, 0x7a, 0x80);
+    const QColor highlight(0x3d, 0x7b, 0xd9);
+
+    QPalette palette;
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::ToolTipBase, base);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, disabledText);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3e));
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::BrightText, Qt::white);
+    palette.setColor(QPalette::Light, QColor(0x4a, 0x4a, 0x50));
+    palette.setColor(QPalette::Midlight, QColor(0x40, 0x40, 0x45));
+    palette.setColor(QPalette::Mid, QColor(0x30, 0x30, 0x33));
+    palette.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x1a));
+    palette.setColor(QPalette::Shadow, Qt::black);
+    palette.setColor(QPalette::Highlight, highlight);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, QColor(0x6a, 0xa8, 0xff));
+    palette.setColor(QPalette::LinkVisited, QColor(0xb0, 0x8c, 0xff));
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, disabledText);
+    return palette;
+}
+
+} // namespace
+
+std::optional<Mode> forced(const InfoList& list, const std::optional<QString>& variable)
+{
+    if (!list.developmentDataDirectory || !variable)
+        return std::nullopt;
+    if (*variable == QStringLiteral("dark"))
+        return Mode::dark;
+    if (*variable == QStringLiteral("light"))
+        return Mode::light;
+    return std::nullopt;
+}
+
+void applyOverride()
+{
+    std::optional<QString> variable;
+    if (qEnvironmentVariableIsSet(environmentVariable))
+        variable = qEnvironmentVariable(environmentVariable);
+    if (const auto mode = forced(InfoList::main(), variable))
+        apply(*mode);
+}
+
+void apply(Mode mode)
+{
+    // Fusion draws with the palette alone, so both looks are complete
+    // whatever the desktop's own style would do.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(mode == Mode::dark ? darkPalette() : QApplication::style()->standardPalette());
+}
+
+} // namespace Quillstar::Appearance

@@ -1,0 +1,46 @@
+#include "error_sources.h"
+
+#include "router.h"
+
+#include "data/action_store.h"
+#include "data/product_store.h"
+
+namespace Quillstar {
+
+namespace {
+
+ErrorSources::Source storeSource(const QString& title, JsonStore* store)
+{
+    return {title, [store] { return store->errorMessage(); }, [store] { store->clearErrorMessage(); },
+        [store](QObject* receiver, std::function<void()> handler) {
+            QObject::connect(store, &JsonStore::errorMessageChanged, receiver, std::move(handler));
+        }};
+}
+
+} // namespace
+
+std::optional<Failure> ErrorSources::current() const
+{
+    for (const Source& source : m_sources) {
+        if (auto message = source.message())
+            return Failure{source.title, std::move(*message), source.clear};
+    }
+    return std::nullopt;
+}
+
+ErrorSources ErrorSources::of(const AppEnvironment& environment)
+{
+    ErrorSources sources;
+    sources.add(storeSource(QStringLiteral("Unable to save"), environment.store));
+    sources.add(storeSource(QStringLiteral("Unable to save action"), environment.actions));
+    // The research, plan, results and schedule stores join here, in this order.
+    Router* router = environment.router;
+    sources.add({QStringLiteral("Quillstar"), [router] { return router->errorMessage(); },
+        [router] { router->setErrorMessage(std::nullopt); },
+        [router](QObject* receiver, std::function<void()> handler) {
+            QObject::connect(router, &Router::errorMessageChanged, receiver, std::move(handler));
+        }});
+    return sources;
+}
+
+} // namespace Quillstar

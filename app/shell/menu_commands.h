@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app_environment.h"
+#include "product_tab.h"
+#include "work_commands.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <optional>
+
+class QAction;
+class QMainWindow;
+class QMenu;
+
+namespace Quillstar {
+
+// The main window's menu bar: the work commands in File, the navigation in
+// View, feedback, support and updates in Help. Each command's enabled state
+// follows the stores, the router and the update host.
+class MenuCommands : public QObject {
+    Q_OBJECT
+
+public:
+    struct Callbacks {
+        std::function<void()> showSettings;
+        std::function<void()> quit;
+        WorkCommands work;
+    };
+
+    // Said when a work command is not part of this build.
+    static const QString exportUnavailable;
+    static const QString reportUnavailable;
+    static const QString restoreUnavailable;
+
+    MenuCommands(const AppEnvironment& environment, Callbacks callbacks, QMainWindow& window);
+
+    QMenu* fileMenu() const { return m_file; }
+    QMenu* viewMenu() const { return m_view; }
+    QMenu* helpMenu() const { return m_help; }
+
+    // The link that starts an e-mail to support, when the address makes one.
+    static std::optional<QUrl> supportLink(const QString& address);
+
+private:
+    void updateEnabled();
+    void about();
+
+    AppEnvironment m_environment;
+    Callbacks m_callbacks;
+    QMainWindow& m_window;
+    QMenu* m_file;
+    QMenu* m_view;
+    QMenu* m_help;
+    QAction* m_exportWork = nullptr;
+    QAction* m_exportReport = nullptr;
+    QList<QAction*> m_tabs;
+    QAction* m_checkForUpdates = nullptr;
+};
+
+} // namespace Quillstar

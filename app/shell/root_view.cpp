@@ -1,0 +1,265 @@
+#include "root_view.h"
+
+#include "error_alert.h"
+#include "root_actions.h"
+#include "router.h"
+#include "view_slots.h"
+
+#include "data/action_store.h"
+#include "data/product_store.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QSplitter>
+#include <QTimer>
+
+namespace Quillstar {
+
+namespace {
+
+constexpr int sidebarMinimum = 200;
+constexpr int sidebarIdeal = 230;
+constexpr int sidebarMaximum = 300;
+
+} // namespace
+
+RootView::RootView(const AppEnvironment& environment, QWidget* parent)
+    : QWidget(parent), m_environment(environment), m_errors(ErrorSources::of(environment)), m_splitter(new QSplitter(this))
+{
+    setObjectName(QStringLiteral("rootView"));
+    m_sidebar = ViewSlots::sidebar(environment, m_splitter);
+    m_sidebar->setMinimumWidth(sidebarMinimum);
+    m_sidebar->setMaximumWidth(sidebarMaximum);
+    m_splitter->addWidget(m_sidebar);
+    m_splitter->setChildrenCollapsible(false);
+    m_splitter->setStretchFactor(0, 0);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_splitter);
+
+    Router* router = environment.router;
+    connect(router, &Router::selectionChanged, this, &RootView::updateDetail);
+    connect(environment.store, &ProductStore::changed, this, &RootView::updateDetail);
+    connect(router, &Router::sheetChanged, this, &RootView::updateSheet);
+    connect(router, &Router::feedbackShownChanged, this, &RootView::updateFeedback);
+    connect(router, &Router::deletingChanged, this, &RootView::updateDeleting);
+    for (const ErrorSources::Source& source : m_errors.sources())
+        source.observe(this, [this] { updateAlert(); });
+
+    updateDetail();
+    m_splitter->setSizes({sidebarIdeal, 1100 - sidebarIdeal});
+
+    // Sheets, confirmations and alerts open once the window is on screen.
+    QTimer::singleShot(0, this, [this] {
+        updateSheet();
+        updateFeedback();
+        updateDeleting();
+        updateAlert();
+    });
+}
+
+RootView::~RootView()
+{
+    for (QPointer<QDialog>* dialog : {&m_sheet, &m_feedback, &m_deleting})
+        delete dialog->data();
+    delete m_alert.data();
+}
+
+void RootView::updateDetail()
+{
+    const auto kind = RootActions::detail(m_environment);
+    const DetailIdentity identity{int(kind), kind == RootActions::Detail::product ? m_environment.router->selectedProductID() : std::nullopt};
+    if (m_detailIdentity == identity)
+        return;
+    m_detailIdentity = identity;
+
+    // Built without a parent: the splitter takes it in place of the old one.
+    QWidget* next = nullptr;
+    switch (kind) {
+    case RootActions::Detail::product:
+        next = ViewSlots::productScreen(m_environment, *identity.productID, nullptr);
+        break;
+    case RootActions::Detail::overview:
+        next = ViewSlots::overview(m_environment, nullptr);
+        break;
+    case RootActions::Detail::welcome:
+        next = ViewSlots::welcome(m_environment, nullptr);
+        break;
+    }
+    const QList<int> sizes = m_splitter->sizes();
+    if (m_detail) {
+        m_splitter->replaceWidget(1, next);
+        m_detail->deleteLater();
+    } else {
+        m_splitter->addWidget(next);
+    }
+    m_detail = next;
+    m_splitter->setStretchFactor(1, 1);
+    if (sizes.size() == 2)
+        m_splitter->setSizes(sizes);
+}
+
+QWidget* RootView::sheetParent() const
+{
+    return window();
+}
+
+void RootView::present(QDialog* dialog, std::function<void()> closed)
+{
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, std::move(closed));
+    dialog->open();
+}
+
+void RootView::dismiss(QPointer<QDialog>& dialog)
+{
+    if (!dialog)
+        return;
+    QDialog* closing = dialog;
+    dialog = nullptr;
+    closing->disconnect();
+    closing->close();
+    closing->deleteLater();
+}
+
+void RootView::updateSheet()
+{
+    const auto& sheet = m_environment.router->sheet();
+    if (!sheet) {
+        dismiss(m_sheet);
+        m_sheetID.clear();
+        return;
+    }
+    // The same sheet updates in place; its view follows the stores itself.
+    if (m_sheet && sheet->id() == m_sheetID)
+        return;
+    dismiss(m_sheet);
+    m_sheetID = sheet->id();
+    QDialog* dialog = buildSheet();
+    m_sheet = dialog;
+    const QString id = m_sheetID;
+    present(dialog, [this, id] {
+        m_sheet = nullptr;
+        m_sheetID.clear();
+        const auto& open = m_environment.router->sheet();
+        if (open && open->id() == id)
+            m_environment.router->setSheet(std::nullopt);
+    });
+}
+
+QDialog* RootView::buildSheet()
+{
+    const AppSheet& sheet = *m_environment.router->sheet();
+    const AppEnvironment& env = m_environment;
+    QWidget* parent = sheetParent();
+    switch (sheet.kind()) {
+    case AppSheet::Kind::product: {
+        const Product& product = sheet.productSubject();
+        return ViewSlots::productEditor(env,
+            {product, RootActions::isNewProduct(env, product.id), [env](const Product& edited) { return RootActions::saveProduct(env, edited); }},
+            parent);
+    }
+    case AppSheet::Kind::action: {
+        const GrowthAction& action = sheet.actionSubject();
+        const QUuid id = action.id;
+        return ViewSlots::actionEditor(env,
+            {action, RootActions::isNewAction(env, id), RootActions::destination(env, action),
+                [env, id] { return RootActions::deleteAction(env, id); },
+                [env](const GrowthAction& edited) { return RootActions::saveAction(env, edited); }},
+            parent);
+    }
+    case AppSheet::Kind::finding:
+        // Saving and deleting findings join with the research store.
+        return ViewSlots::findingEditor(env, {sheet.findingSubject(), true, {}, {}}, parent);
+    case AppSheet::Kind::importing:
+        return ViewSlots::importSheet(env,
+            {sheet.candidates(), RootActions::existingProductIDs(env),
+                [env](const QList<Product>& chosen) { return RootActions::importProducts(env, chosen); }},
+            parent);
+    case AppSheet::Kind::schedule:
+        return ViewSlots::scheduleSheet(env, sheet.productSubject(), parent);
+    case AppSheet::Kind::sendToTessaryn: {
+        const GrowthAction& action = sheet.actionSubject();
+        return ViewSlots::sendToTessarynSheet(env, action, RootActions::productOf(env, action), parent);
+    }
+    case AppSheet::Kind::post: {
+        const GrowthAction action = RootActions::storedAction(env, sheet.actionSubject());
+        return ViewSlots::postStudio(env, action, RootActions::productOf(env, action), parent);
+    }
+    }
+    Q_UNREACHABLE();
+}
+
+void RootView::updateFeedback()
+{
+    if (!m_environment.router->feedbackShown()) {
+        dismiss(m_feedback);
+        return;
+    }
+    if (m_feedback)
+        return;
+    m_feedback = ViewSlots::feedbackSheet(m_environment, sheetParent());
+    present(m_feedback, [this] {
+        m_feedback = nullptr;
+        m_environment.router->setFeedbackShown(false);
+    });
+}
+
+void RootView::updateDeleting()
+{
+    const auto& product = m_environment.router->deleting();
+    if (!product) {
+        dismiss(m_deleting);
+        return;
+    }
+    if (m_deleting)
+        return;
+    m_deleting = ViewSlots::deleteConfirmation(m_environment, *product, sheetParent());
+    present(m_deleting, [this] {
+        m_deleting = nullptr;
+        m_environment.router->setDeleting(std::nullopt);
+    });
+}
+
+void RootView::updateAlert()
+{
+    const auto failure = m_errors.current();
+    if (m_alert) {
+        // The alert always shows the current first error, and goes when
+        // none is left (nothing is cleared then).
+        if (failure) {
+            m_alert->setFailure(failure->title, failure->message);
+            m_alertClear = failure->clear;
+        } else {
+            QDialog* alert = std::exchange(m_alert, nullptr);
+            m_alertClear = nullptr;
+            alert->disconnect(this);
+            alert->close();
+        }
+        return;
+    }
+    if (!failure)
+        return;
+    // Over an open sheet the alert belongs to that sheet, which stays open.
+    QWidget* parent = m_sheet ? static_cast<QWidget*>(m_sheet.data()) : sheetParent();
+    auto* alert = new ErrorAlert(parent);
+    alert->setWindowModality(Qt::WindowModal);
+    alert->setAttribute(Qt::WA_DeleteOnClose);
+    alert->setFailure(failure->title, failure->message);
+    m_alert = alert;
+    m_alertClear = failure->clear;
+    connect(alert, &QDialog::finished, this, [this] {
+        m_alert = nullptr;
+        const auto clear = std::exchange(m_alertClear, nullptr);
+        // The next pending error, if any, shows once this alert has gone.
+        QTimer::singleShot(0, this, &RootView::updateAlert);
+        if (clear)
+            clear();
+    });
+    // An alert that goes with its sheet, unanswered, comes back over the window.
+    connect(alert, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &RootView::updateAlert); });
+    alert->open();
+}
+
+} // namespace Quillstar

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "app/shell/quillstar_app.h"
+#include "update_test_support.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+class QAction;
+class QMainWindow;
+
+namespace ShellTests {
+
+// The application on a temporary data folder of its own, with its main
+// window open, offscreen, and no network: the update host fetches from a
+// table of the test's own.
+class ShellAppTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes products through a real store into the data folder.
+    void storeProducts(const QList<Quillstar::Product>& products);
+    void writeFile(const QString& name, const QByteArray& bytes);
+    QString dataFile(const QString& name) const;
+
+    // Starts the application and shows its main window.
+    Quillstar::QuillstarApp& start(Quillstar::QuillstarApp::Options options = {});
+    Quillstar::AppEnvironment environment() { return app->environment(); }
+    Quillstar::Router& router() { return *app->environment().router; }
+
+    QTemporaryDir folder;
+    FakeFetch fetch;
+    QStringList updatesShown;
+    std::unique_ptr<Quillstar::QuillstarApp> app;
+};
+
+Quillstar::Product product(const QString& name);
+
+// The menu-bar action with that title, in any menu of the window.
+QAction* menuAction(QMainWindow* window, const QString& title);
+
+// Lets queued work (timers of 0, deferred deletes) run.
+void settle();
+
+} // namespace ShellTests
