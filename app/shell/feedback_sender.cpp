@@ -14,6 +14,19 @@ namespace Quillstar {
 
 namespace {
 
+// Both exchanges go to the endpoint uncached, never leave its site, and give
+// up after the time-out.
+QNetworkRequest endpointRequest(const QUrl& endpoint, std::chrono::milliseconds timeout)
+{
+    QNetworkRequest request(endpoint);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    request.setTransferTimeout(int(timeout.count()));
+    request.setRawHeader(FeedbackSender::appHeader, "1");
+    return request;
+}
+
 const QString tokenKey = QStringLiteral("token");
 const QString kindKey = QStringLiteral("kind");
 const QString messageKey = QStringLiteral("message");
@@ -104,12 +117,7 @@ void FeedbackSender::token(QObject* context, Done done) const
         done(FeedbackError::unreachable());
         return;
     }
-    QNetworkRequest request(m_endpoint);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    request.setTransferTimeout(int(m_timeout.count()));
-    request.setRawHeader(appHeader, "1");
+    QNetworkRequest request = endpointRequest(m_endpoint, m_timeout);
     exchange(m_network->get(request), context, [done = std::move(done)](bool answered, const QByteArray& body) {
         if (!answered)
             return done(FeedbackError::unreachable());
@@ -131,12 +139,7 @@ void FeedbackSender::send(const QString& token, FeedbackKind kind, const QString
         done(FeedbackError::unreachable());
         return;
     }
-    QNetworkRequest request(m_endpoint);
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
-    request.setTransferTimeout(int(m_timeout.count()));
-    request.setRawHeader(appHeader, "1");
+    QNetworkRequest request = endpointRequest(m_endpoint, m_timeout);
     request.setRawHeader("Content-Type", "application/json");
     const QByteArray payload = body(token, kind, message, email);
     exchange(m_network->post(request, payload), context, [done = std::move(done)](bool answered, const QByteArray& body) {
