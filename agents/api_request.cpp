@@ -1,0 +1,13 @@
+#include "api_request.h"
+
+namespace QSAgents {
+
+QByteArray APIRequest::header(QByteArrayView name) const
+{
+    for (const auto& [key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+} // namespace QSAgents

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QUrl>
+
+#include <chrono>
+#include <utility>
+
+namespace QSAgents {
+
+// One HTTPS request of an AI provider, as the provider builds it and a
+// transport sends it. A plain value, so that what a provider asks for can be
+// compared and checked without any network.
+struct APIRequest {
+    using Headers = QList<std::pair<QByteArray, QByteArray>>;
+
+    QByteArray method; // "GET" or "POST"
+    QUrl url;
+    Headers headers; // sent in this order, names as written
+    QByteArray body;
+    // The longest the exchange may go without a byte sent or received, as a
+    // URL session's request time-out counts; a long answer that keeps
+    // arriving is not cut off.
+    std::chrono::milliseconds timeout{0};
+
+    // The first value of a header, its name in any case; empty when absent.
+    QByteArray header(QByteArrayView name) const;
+
+    bool operator==(const APIRequest&) const = default;
+};
+
+} // namespace QSAgents
