@@ -93,6 +93,11 @@ QJsonObject jsonBody(const HttpRequest& request)
     return document.object();
 }
 
+QByteArray compactJSON(const QJsonObject& object)
+{
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
 QSCore::AIConnection apiConnection(QSCore::AIProvider provider, const QString& model)
 {
     QSCore::AIConnection connection = QSCore::AIConnection::defaults({provider, QSCore::ConnectionMode::apiKey});

@@ -66,6 +66,7 @@ inline constexpr auto testPrompt = "Say ok.";
 // A test literal as JSON; a broken literal fails the test.
 QJsonValue json(const char* text);
 QJsonObject jsonBody(const HttpRequest& request);
+QByteArray compactJSON(const QJsonObject& object);
 
 QSCore::AIConnection apiConnection(QSCore::AIProvider provider, const QString& model = QStringLiteral("test-model"));
 // A job with the test's instructions and schema, and `images` small pictures
