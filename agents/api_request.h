@@ -24,9 +24,6 @@ struct APIRequest {
     // arriving is not cut off.
     std::chrono::milliseconds timeout{0};
 
-    // The first value of a header, its name in any case; empty when absent.
-    QByteArray header(QByteArrayView name) const;
-
     bool operator==(const APIRequest&) const = default;
 };
 
