@@ -15,6 +15,7 @@ namespace {
 
 constexpr auto timedOutText = "%1 did not answer in time.";
 constexpr auto redirectedText = "%1 sent the request on to another address, which Quillstar does not follow.";
+constexpr auto redirectLoopText = "%1 redirected the request too many times.";
 constexpr auto secureConnectionText = "The secure connection to %1 could not be made (%2).";
 constexpr auto unreachableText = "Could not reach %1 (%2).";
 constexpr auto cutOffText = "The connection to %1 ended before its answer was complete.";
@@ -22,6 +23,8 @@ constexpr auto tooLargeText = "The answer from %1 was too large to read.";
 constexpr auto failedText = "The request to %1 failed (%2).";
 constexpr auto unsafeHeaderText =
     "A request header held a line break or another control character, so the request was not sent.";
+
+constexpr int maxRedirects = 10;
 
 // A header that held a line break could smuggle further headers (or a second
 // request) onto the wire.
@@ -43,6 +46,24 @@ bool standsForAStatus(QNetworkReply::NetworkError error)
         || (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError);
 }
 
+bool isRedirect(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+int defaultPort(const QUrl& url)
+{
+    return url.scheme() == QLatin1String("https") ? 443 : 80;
+}
+
+// Where a key may go: the scheme, host and port it was meant for, and no
+// credentials of the redirect's own.
+bool isSameOrigin(const QUrl& target, const QUrl& origin)
+{
+    return target.isValid() && target.userInfo().isEmpty() && target.scheme() == origin.scheme()
+        && target.host() == origin.host() && target.port(defaultPort(target)) == origin.port(defaultPort(origin));
+}
+
 AgentError failure(const char* text, const QString& host)
 {
     return AgentError::failed(QString::fromLatin1(text).arg(host));
@@ -61,9 +82,6 @@ AgentError noAnswer(const QNetworkReply& reply, const QString& host)
     case QNetworkReply::OperationCanceledError:
     case QNetworkReply::TimeoutError:
         return failure(timedOutText, host);
-    case QNetworkReply::InsecureRedirectError:
-    case QNetworkReply::TooManyRedirectsError:
-        return failure(redirectedText, host);
     case QNetworkReply::SslHandshakeFailedError:
         return failure(secureConnectionText, host, reply.errorString());
     case QNetworkReply::RemoteHostClosedError:
@@ -89,7 +107,8 @@ QNetworkRequest networkRequest(const APIRequest& request)
     QNetworkRequest out(request.url);
     out.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     out.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    out.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::SameOriginRedirectPolicy);
+    // Redirects are followed below, where it is decided whether the key may go along.
+    out.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     // HTTP/1.1 only: the one protocol path the tests exercise end to end.
     out.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     // Zero would mean no time-out at all.
@@ -99,21 +118,15 @@ QNetworkRequest networkRequest(const APIRequest& request)
     return out;
 }
 
-} // namespace
+// One HTTP exchange: the answer, and where it redirects to if it does.
+struct Hop {
+    APIHTTPResponse response;
+    QByteArray location;
+};
 
-AgentResult<APIHTTPResponse> defaultAPITransport(const APIRequest& request, const CancelToken& cancel)
+AgentResult<Hop> exchange(QNetworkAccessManager& network, const APIRequest& request, const CancelToken& cancel)
 {
     const QString host = request.url.host();
-    for (const auto& [name, value] : request.headers)
-        if (!isSafeHeaderText(name) || !isSafeHeaderText(value))
-            return AgentError::failed(QString::fromLatin1(unsafeHeaderText));
-    if (cancel.isCancelled())
-        return Cancelled{};
-
-    // The manager belongs to this thread and lives only for this exchange, so
-    // nothing (connections, cookies, credentials) outlasts it.
-    QNetworkAccessManager network;
-    network.setAutoDeleteReplies(false);
     const QNetworkRequest outgoing = networkRequest(request);
     std::unique_ptr<QNetworkReply> reply(request.method == "GET" && request.body.isEmpty()
                                              ? network.get(outgoing)
@@ -149,7 +162,47 @@ AgentResult<APIHTTPResponse> defaultAPITransport(const APIRequest& request, cons
     QByteArray body = reply->readAll();
     if (body.size() > maxAPIAnswerBytes)
         return failure(tooLargeText, host);
-    return APIHTTPResponse{status.isValid() ? status.toInt() : 0, std::move(body)};
+    return Hop{{status.isValid() ? status.toInt() : 0, std::move(body)}, reply->rawHeader("Location")};
+}
+
+} // namespace
+
+AgentResult<APIHTTPResponse> defaultAPITransport(const APIRequest& request, const CancelToken& cancel)
+{
+    for (const auto& [name, value] : request.headers)
+        if (!isSafeHeaderText(name) || !isSafeHeaderText(value))
+            return AgentError::failed(QString::fromLatin1(unsafeHeaderText));
+    if (cancel.isCancelled())
+        return Cancelled{};
+
+    // The manager belongs to this thread and lives only for this exchange, so
+    // nothing (connections, cookies, credentials) outlasts it.
+    QNetworkAccessManager network;
+    network.setAutoDeleteReplies(false);
+
+    APIRequest current = request;
+    for (int redirects = 0;; ++redirects) {
+        AgentResult<Hop> hop = exchange(network, current, cancel);
+        if (!hop.hasValue())
+            return hop.isCancelled() ? AgentResult<APIHTTPResponse>(Cancelled{}) : AgentResult<APIHTTPResponse>(hop.error());
+        const int status = hop.value().response.status;
+        if (!isRedirect(status) || hop.value().location.isEmpty())
+            return std::move(hop.value().response);
+
+        const QString host = request.url.host();
+        const QUrl target = current.url.resolved(QUrl::fromEncoded(hop.value().location, QUrl::StrictMode));
+        if (!isSameOrigin(target, request.url))
+            return failure(redirectedText, host);
+        if (redirects == maxRedirects)
+            return failure(redirectLoopText, host);
+        current.url = target;
+        // As browsers and URL sessions do: 303, and 301 or 302 after a POST,
+        // continue with a GET without the body; 307 and 308 repeat the request.
+        if (status == 303 || ((status == 301 || status == 302) && current.method == "POST")) {
+            current.method = "GET";
+            current.body.clear();
+        }
+    }
 }
 
 } // namespace QSAgents

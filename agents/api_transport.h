@@ -20,10 +20,11 @@ using APITransport = std::function<AgentResult<APIHTTPResponse>(const APIRequest
 
 // The transport of the application. Each call runs a network manager of its
 // own on the calling thread, with a local event loop, so any worker thread may
-// call it. Certificates are always verified; redirects are followed only
-// within the same scheme, host and port, so a key sent in a header never
-// reaches another server (a redirect elsewhere fails the exchange). Nothing is
-// cached, retried or logged. Cancelling the token aborts the exchange at once.
+// call it. Certificates are always verified. Redirects are followed (up to
+// ten) only within the same scheme, host and port, so a key sent in a header
+// never reaches another server: a redirect elsewhere fails the exchange.
+// Nothing is cached, retried or logged. Cancelling the token aborts the
+// exchange at once.
 AgentResult<APIHTTPResponse> defaultAPITransport(const APIRequest& request, const CancelToken& cancel);
 
 // Answers larger than this are not the services' answers to our small

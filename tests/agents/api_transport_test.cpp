@@ -114,43 +114,78 @@ TEST(APITransport, EveryStatusComesBackWithItsBody)
 
 TEST(APITransport, FollowsARedirectOnTheSameHostWithTheSameHeaders)
 {
+    struct Case {
+        int status;
+        bool relative;
+        QByteArray method; // of the second request
+        QByteArray body;
+    };
+    const Case cases[] = {
+        {307, false, "POST", R"({"a":1})"},
+        {308, true, "POST", R"({"a":1})"},
+        {303, false, "GET", ""},
+        {302, true, "GET", ""},
+        {301, false, "GET", ""},
+    };
+    for (const Case& c : cases) {
+        LoopbackHttpServer server;
+        server.enqueue(HttpAnswer::redirect(c.relative ? QByteArray("moved?page=2")
+                                                       : address("http", "127.0.0.1", server.port(), "/v1/moved?page=2"),
+                                            c.status));
+        server.enqueue(HttpAnswer::json(R"({"ok":true})"));
+        const auto result = defaultAPITransport(request(server), {});
+        EXPECT_EQ(result, (APIHTTPResponse{200, R"({"ok":true})"})) << c.status;
+        ASSERT_EQ(server.requestCount(), 2) << c.status;
+        const auto moved = server.requests().at(1);
+        EXPECT_EQ(moved.target, "/v1/moved?page=2") << c.status;
+        EXPECT_EQ(moved.method, c.method) << c.status;
+        EXPECT_EQ(moved.body, c.body) << c.status;
+        EXPECT_EQ(moved.header("x-api-key"), TestSupport::testKey) << c.status;
+    }
+}
+
+TEST(APITransport, ARedirectLoopEnds)
+{
     LoopbackHttpServer server;
-    server.enqueue(HttpAnswer::redirect(address("http", "127.0.0.1", server.port(), "/v1/moved"), 307));
-    server.enqueue(HttpAnswer::json(R"({"ok":true})"));
-    const auto result = defaultAPITransport(request(server), {});
-    ASSERT_TRUE(result.hasValue()) << testing::PrintToString(result);
-    EXPECT_EQ(result.value().status, 200);
-    ASSERT_EQ(server.requestCount(), 2);
-    const auto moved = server.requests().at(1);
-    EXPECT_EQ(moved.target, "/v1/moved");
-    EXPECT_EQ(moved.method, "POST");
-    EXPECT_EQ(moved.body, R"({"a":1})");
-    EXPECT_EQ(moved.header("x-api-key"), TestSupport::testKey);
+    server.setHandler([](const TestSupport::HttpRequest&) { return HttpAnswer::redirect("/v1/messages", 307); });
+    EXPECT_EQ(defaultAPITransport(request(server), {}),
+              AgentError::failed(QStringLiteral("127.0.0.1 redirected the request too many times.")));
+    EXPECT_EQ(server.requestCount(), 11);
 }
 
 TEST(APITransport, NeverFollowsARedirectElsewhere)
 {
     LoopbackHttpServer elsewhere;
+    const QByteArray otherPort = QByteArray::number(elsewhere.port());
     struct Case {
         const char* name;
-        QByteArray location;
+        QByteArray (*location)(const QByteArray& ownPort, const QByteArray& otherPort);
     };
     const Case cases[] = {
-        {"another host name", address("http", "localhost", elsewhere.port(), "/steal")},
-        {"another port", address("http", "127.0.0.1", elsewhere.port(), "/steal")},
-        {"another scheme", address("https", "127.0.0.1", elsewhere.port(), "/steal")},
+        {"another host name", [](const QByteArray&, const QByteArray& other) { return "http://localhost:" + other + "/steal"; }},
+        {"another port", [](const QByteArray&, const QByteArray& other) { return "http://127.0.0.1:" + other + "/steal"; }},
+        {"another scheme", [](const QByteArray& own, const QByteArray&) { return "https://127.0.0.1:" + own + "/steal"; }},
+        {"credentials of its own", [](const QByteArray& own, const QByteArray&) { return "http://user:pw@127.0.0.1:" + own + "/steal"; }},
     };
     for (const Case& c : cases) {
-        for (const int status : {301, 302, 307, 308}) {
+        for (const int status : {301, 302, 303, 307, 308}) {
             LoopbackHttpServer server;
-            server.enqueue(HttpAnswer::redirect(c.location, status));
+            server.enqueue(HttpAnswer::redirect(c.location(QByteArray::number(server.port()), otherPort), status));
             const auto result = defaultAPITransport(request(server), {});
             EXPECT_EQ(result, AgentError::failed(QStringLiteral(
                                   "127.0.0.1 sent the request on to another address, which Quillstar does not follow.")))
                 << c.name << ' ' << status;
+            EXPECT_EQ(server.requestCount(), 1) << c.name << ' ' << status;
         }
     }
     EXPECT_EQ(elsewhere.connectionCount(), 0);
+}
+
+TEST(APITransport, ARedirectStatusWithoutAnAddressIsAnAnswer)
+{
+    LoopbackHttpServer server;
+    server.enqueue(HttpAnswer::text("moved somewhere", 302));
+    EXPECT_EQ(defaultAPITransport(request(server), {}), (APIHTTPResponse{302, "moved somewhere"}));
 }
 
 TEST(APITransport, AnAnswerThatDoesNotComeInTimeFails)
