@@ -233,7 +233,8 @@ TEST_P(HTTPSProvider, TheModelListAsksWithTheKeyAndIsEmptyOnAnyFailure)
     };
     for (const HttpAnswer& failure : failures) {
         host.server.setHandler([failure](const TestSupport::HttpRequest&) { return failure; });
-        EXPECT_TRUE(provider(host.transport(150ms))->availableModels({}).isEmpty()) << host.server.requestCount();
+        const bool silent = failure.ending == HttpAnswer::Ending::silence;
+        EXPECT_TRUE(provider(host.transport(silent ? 150ms : 0ms))->availableModels({}).isEmpty()) << host.server.requestCount();
     }
     const auto received = host.received();
     EXPECT_EQ(received.method, "GET");
