@@ -19,9 +19,8 @@ struct APIRequest {
     QUrl url;
     Headers headers; // sent in this order, names as written
     QByteArray body;
-    // The longest the exchange may go without a byte sent or received, as a
-    // URL session's request time-out counts; a long answer that keeps
-    // arriving is not cut off.
+    // The longest the exchange may go without a byte sent or received: a
+    // long answer that keeps arriving is not cut off.
     std::chrono::milliseconds timeout{0};
 
     bool operator==(const APIRequest&) const = default;

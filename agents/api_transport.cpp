@@ -196,7 +196,7 @@ AgentResult<APIHTTPResponse> defaultAPITransport(const APIRequest& request, cons
         if (redirects == maxRedirects)
             return failure(redirectLoopText, host);
         current.url = target;
-        // As browsers and URL sessions do: 303, and 301 or 302 after a POST,
+        // As browsers do: 303, and 301 or 302 after a POST,
         // continue with a GET without the body; 307 and 308 repeat the request.
         if (status == 303 || ((status == 301 || status == 302) && current.method == "POST")) {
             current.method = "GET";
