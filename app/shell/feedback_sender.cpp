@@ -52,10 +52,10 @@ bool answered(const QNetworkReply& reply)
     const QNetworkReply::NetworkError error = reply.error();
     if (error == QNetworkReply::NoError)
         return true;
-    const int code = int(error);
-    const bool statusError = (code >= QNetworkReply::ContentAccessDenied && code <= QNetworkReply::UnknownContentError)
-        || (code >= QNetworkReply::InternalServerError && code <= QNetworkReply::UnknownServerError);
-    return statusError && reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
+    // Qt reports every HTTP error status as an error of 100 or more; those are
+    // answers all the same (their body decides). Below 100 the exchange itself
+    // failed: no connection, a time-out, a cut-off reply.
+    return int(error) >= 100 && reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
 }
 
 std::optional<QJsonObject> jsonObject(const QByteArray& body, bool* isJson)
