@@ -17,7 +17,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/eventfd.h>
-#include <sys/pidfd.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -217,7 +217,9 @@ std::optional<AgentError> Child::start()
         return cannotStart(m_launch.executable, systemMessage(error));
     }
 
-    m_exitWatch.reset(::pidfd_open(m_pid, 0)); // none on old kernels: the loop then looks every few milliseconds
+    // A descriptor that becomes readable when the child exits; none on old
+    // kernels, where the loop looks every few milliseconds instead.
+    m_exitWatch.reset(int(::syscall(SYS_pidfd_open, m_pid, 0)));
     setNonBlocking(m_input.get());
     setNonBlocking(m_output.get());
     setNonBlocking(m_error.get());
