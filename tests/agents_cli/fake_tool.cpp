@@ -85,6 +85,13 @@ void FakeTool::answer(const QByteArray& output, const QByteArray& error, int exi
     behave("/bin/cat '" + out.toUtf8() + "'\n/bin/cat '" + err.toUtf8() + "' >&2\nexit " + QByteArray::number(exitCode));
 }
 
+QByteArray FakeTool::printing(const QByteArray& bytes)
+{
+    const QString file = m_root.filePath(QStringLiteral("print-%1").arg(++m_printed));
+    writeFile(file, bytes);
+    return "/bin/cat '" + file.toUtf8() + "'\n";
+}
+
 QString FakeTool::installInHome(const QString& relativePath) const
 {
     const QString target = QDir(home()).filePath(relativePath);
@@ -168,6 +175,17 @@ std::optional<pid_t> FakeTool::helper() const
 QByteArray FakeTool::stubbornHelper()
 {
     return "(trap '' TERM; exec /bin/sleep 1000) &\necho $! > \"$REC/helper\"\n";
+}
+
+QSAgentsCLI::CLIProviderOptions providerOptions(const FakeTool& tool, const QString& runParent)
+{
+    return {
+        .home = tool.home(),
+        .jobTimeout = 60,
+        .queryTimeout = 60,
+        .runParent = runParent,
+        .limits = {.graceSeconds = 0.2, .drainSeconds = 0.2},
+    };
 }
 
 bool isRunning(pid_t pid)

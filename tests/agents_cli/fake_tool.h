@@ -2,6 +2,7 @@
 
 #include "agents/agent_response.h"
 #include "agents/agent_result.h"
+#include "agents_cli/cli_provider_options.h"
 
 #include <QByteArray>
 #include <QMap>
@@ -33,6 +34,8 @@ public:
     void behave(const QByteArray& commands, bool readInput = true);
     // Prints the bytes on standard output and standard error, then exits with the code.
     void answer(const QByteArray& output, const QByteArray& error = {}, int exitCode = 0);
+    // A command that prints the bytes on standard output.
+    QByteArray printing(const QByteArray& bytes);
     // Places the program where a home-folder candidate would find it.
     QString installInHome(const QString& relativePath) const;
 
@@ -58,7 +61,12 @@ private:
 
     QTemporaryDir m_root;
     QString m_name;
+    int m_printed = 0;
 };
+
+// Options of a provider that runs the tool: its home, run folders made in
+// `runParent`, and generous time-outs but a short grace and drain.
+QSAgentsCLI::CLIProviderOptions providerOptions(const FakeTool& tool, const QString& runParent);
 
 // Whether a process with the id exists and has not ended (a zombie has ended).
 bool isRunning(pid_t pid);
