@@ -230,6 +230,8 @@ std::optional<AgentError> Child::start()
 
 void Child::signalGroup(int signal)
 {
+    if (m_reaped)
+        return; // its ids may belong to someone else by now
     // The child is reaped only at the very end, so until then its process
     // group id cannot have been given to anyone else.
     ::kill(-m_pid, signal);
@@ -289,8 +291,16 @@ bool Child::checkExited()
 {
     siginfo_t info = {};
     // WNOWAIT leaves the child a zombie, which keeps its group id reserved.
-    if (::waitid(P_PID, id_t(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == m_pid)
+    const int found = ::waitid(P_PID, id_t(m_pid), &info, WEXITED | WNOHANG | WNOWAIT);
+    if (found == 0 && info.si_pid == m_pid) {
         m_exited = true;
+    } else if (found < 0 && errno == ECHILD) {
+        // Someone else reaped it (a handler that waits for any child): it has
+        // ended, and its status is lost.
+        m_exited = true;
+        m_reaped = true;
+        m_waitStatus = W_EXITCODE(255, 0);
+    }
     return m_exited;
 }
 

@@ -70,7 +70,7 @@ const SignInCase signInCases[] = {
     {"JsonThatIsNoObject", "@", "true", 60, false, "Claude Code didn't respond"},
     {"NoJson", "@", "Logged in as ann", 60, false, "Claude Code didn't respond"},
     {"SilentUntilTheTimeOut", "exec /bin/sleep 1000", {}, 0.3, false, "Claude Code didn't respond"},
-    {"AnswerBeforeTheTimeOutCounts", "@exec /bin/sleep 1000", R"({"loggedIn":true})", 0.3, true, "Signed in"},
+    {"AnswerBeforeTheTimeOutCounts", "@exec /bin/sleep 1000", R"({"loggedIn":true})", 1, true, "Signed in"},
 };
 
 class ClaudeSignIn : public testing::TestWithParam<SignInCase> {};

@@ -18,7 +18,9 @@ using TestSupport::FakeTool;
 
 namespace {
 
-// Short enough that a test whose child ignores the stop request still ends soon.
+// Short enough that a test whose child ignores the stop request still ends
+// soon. Time-outs that a test expects the child to have printed something
+// before are a second, ample time for a shell script to get that far.
 const ProcessLimits quickLimits = {.graceSeconds = 0.2, .drainSeconds = 0.2};
 
 ProcessLaunch launchOf(const FakeTool& tool, double timeout = 60)
@@ -67,9 +69,9 @@ const RunCase runCases[] = {
      "/usr/bin/head -c 5000000 /dev/zero | /usr/bin/tr '\\0' a &\n"
      "/usr/bin/head -c 5000000 /dev/zero | /usr/bin/tr '\\0' b >&2 &\nwait",
      std::nullopt, 60, 64 << 20, 0, repeated('a', 5'000'000), repeated('b', 5'000'000), false, false},
-    {"SleeperIsStoppedAtItsTimeOut", "printf early; /bin/sleep 1000", std::nullopt, 0.3, 1 << 20, 15, "early", "", true, false},
+    {"SleeperIsStoppedAtItsTimeOut", "printf early; /bin/sleep 1000", std::nullopt, 1, 1 << 20, 15, "early", "", true, false},
     {"ChildIgnoringTheStopRequestIsEndedAfterTheGrace",
-     "trap '' TERM; printf early; /bin/sleep 1000", std::nullopt, 0.3, 1 << 20, 9, "early", "", true, false},
+     "trap '' TERM; printf early; /bin/sleep 1000", std::nullopt, 1, 1 << 20, 9, "early", "", true, false},
     {"ExitBeforeTheTimeOutIsNotTimedOut", "printf quick", std::nullopt, 60, 1 << 20, 0, "quick", "", false, false},
     {"HelperHoldingTheOutputDoesNotHoldTheRun",
      FakeTool::stubbornHelper() + "printf main", std::nullopt, 60, 1 << 20, 0, "main", "", false, false},
@@ -278,7 +280,7 @@ TEST_P(RunnerEndsTheGroup, NothingOfTheRunIsLeftRunning)
     tool.behave(FakeTool::stubbornHelper() + "trap '' TERM\n/bin/sleep 1000");
     CancelSource source;
     const bool cancel = GetParam().cancel;
-    auto running = std::async(std::launch::async, [&] { return ProcessRunner::run(launchOf(tool, cancel ? 60 : 0.3), source.token()); });
+    auto running = std::async(std::launch::async, [&] { return ProcessRunner::run(launchOf(tool, cancel ? 60 : 1), source.token()); });
     if (cancel) {
         ASSERT_TRUE(TestSupport::waitUntil([&] { return tool.hasStarted() && tool.helper(); }));
         source.cancel();
