@@ -2,6 +2,7 @@
 // unusable models, and ending every run, however the agent behaves.
 #include "agents_cli/claude_code_provider.h"
 #include "agents_cli/codex_provider.h"
+#include "agents/connection_tester.h"
 #include "agents_cli/process_runner.h"
 #include "tests/agents_cli/fake_tool.h"
 
@@ -204,6 +205,21 @@ TEST_P(CommandLineProvider, CancellingAJobEndsTheAgentAndEverythingItStarted)
 
     EXPECT_EQ(describe(job.get()), QStringLiteral("cancelled"));
     EXPECT_TRUE(setup.runFoldersAreGone());
+    EXPECT_TRUE(TestSupport::waitUntil([&] { return !TestSupport::isRunning(*setup.tool.helper()); }));
+}
+
+TEST_P(CommandLineProvider, ConnectionTestsTimeLimitEndsAHangingAgent)
+{
+    FakeAgent setup(GetParam());
+    setup.tool.behave(FakeTool::stubbornHelper() + "trap '' TERM\n/bin/sleep 1000");
+
+    const auto rows = QSAgents::ConnectionTester::run(*setup.provider(), 1, {});
+
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_FALSE(rows.first().passed);
+    EXPECT_EQ(rows.first().detail, QSAgents::ConnectionTester::TimedOut::forLimit(1).description());
+    EXPECT_TRUE(setup.runFoldersAreGone());
+    ASSERT_TRUE(setup.tool.helper());
     EXPECT_TRUE(TestSupport::waitUntil([&] { return !TestSupport::isRunning(*setup.tool.helper()); }));
 }
 
