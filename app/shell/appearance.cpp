@@ -1,6 +1,10 @@
 #include "appearance.h"
 
+#include "theme.h"
+
 #include <QApplication>
+#include <QEvent>
+#include <QFontDatabase>
 #include <QPalette>
 #include <QStyle>
 #include <QStyleFactory>
@@ -43,6 +47,28 @@ QPalette darkPalette()
     return palette;
 }
 
+// Where Debian's fonts-inter package puts the faces the screens are drawn with.
+const QString fontFolder = QStringLiteral("/usr/share/fonts/opentype/inter/");
+constexpr const char* fontFiles[] = {
+    "Inter-Regular.otf", "Inter-Italic.otf", "Inter-Medium.otf", "Inter-MediumItalic.otf",
+    "Inter-SemiBold.otf", "Inter-SemiBoldItalic.otf", "Inter-Bold.otf", "Inter-BoldItalic.otf",
+};
+
+// Tints the palette again when the desktop switches between light and dark,
+// since the accent is a little lighter on dark backgrounds.
+class TintFollower : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
+            tint();
+        return false;
+    }
+};
+
 } // namespace
 
 std::optional<Mode> forced(const InfoList& list, const std::optional<QString>& variable)
@@ -71,6 +97,49 @@ void apply(Mode mode)
     // whatever the desktop's own style would do.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     QApplication::setPalette(mode == Mode::dark ? darkPalette() : QApplication::style()->standardPalette());
+    tint();
+}
+
+void tint()
+{
+    QPalette palette = QApplication::palette();
+    const QColor accent = Theme::accent(palette);
+    // Setting the palette announces a change, which comes back here.
+    if (palette.isBrushSet(QPalette::Active, QPalette::Highlight) && palette.color(QPalette::Active, QPalette::Highlight) == accent)
+        return;
+    Theme::tint(palette);
+    QApplication::setPalette(palette);
+}
+
+std::optional<QString> loadFont()
+{
+    std::optional<QString> family;
+    for (const char* file : fontFiles) {
+        const int id = QFontDatabase::addApplicationFont(fontFolder + QString::fromLatin1(file));
+        if (id >= 0 && !family)
+            family = QFontDatabase::applicationFontFamilies(id).value(0);
+    }
+    if (family && family->isEmpty())
+        family.reset();
+    return family;
+}
+
+void start()
+{
+    if (const auto family = loadFont()) {
+        // The user's text size carries through; only the face is ours.
+        QFont font = QApplication::font();
+        font.setFamilies({*family});
+        QApplication::setFont(font);
+    }
+    applyOverride();
+    tint();
+    followPaletteChanges(qApp);
+}
+
+void followPaletteChanges(QObject* owner)
+{
+    qApp->installEventFilter(new TintFollower(owner));
 }
 
 } // namespace Quillstar::Appearance

@@ -64,7 +64,7 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    Appearance::applyOverride();
+    Appearance::start();
 
     QuillstarApp quillstar;
     QObject::connect(&instance, &SingleInstance::activateRequested, &quillstar, [&] { quillstar.openMainWindow(); });
