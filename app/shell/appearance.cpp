@@ -15,10 +15,13 @@ namespace {
 
 QPalette darkPalette()
 {
-    const QColor window(0x2b, 0x2b, 0x2e);
-    const QColor base(0x1e, 0x1e, 0x20);
+    // Cards and fields stand a step lighter than the window, so their edges
+    // and the boxes drawn on them stay visible.
+    const QColor window(0x1e, 0x1e, 0x20);
+    const QColor base(0x2a, 0x2a, 0x2d);
+    const QColor button(0x3a, 0x3a, 0x3d);
     const QColor text(0xec, 0xec, 0xee);
-    const QColor disabledText(0x7a, 0x7a, 0x80);
+    const QColor disabledText(0x6e, 0x6e, 0x73);
     const QColor highlight(0x3d, 0x7b, 0xd9);
 
     QPalette palette;
@@ -28,15 +31,15 @@ QPalette darkPalette()
     palette.setColor(QPalette::AlternateBase, window);
     palette.setColor(QPalette::ToolTipBase, base);
     palette.setColor(QPalette::ToolTipText, text);
-    palette.setColor(QPalette::PlaceholderText, disabledText);
+    palette.setColor(QPalette::PlaceholderText, QColor(0x8e, 0x8e, 0x93));
     palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3e));
+    palette.setColor(QPalette::Button, button);
     palette.setColor(QPalette::ButtonText, text);
     palette.setColor(QPalette::BrightText, Qt::white);
-    palette.setColor(QPalette::Light, QColor(0x4a, 0x4a, 0x50));
-    palette.setColor(QPalette::Midlight, QColor(0x40, 0x40, 0x45));
-    palette.setColor(QPalette::Mid, QColor(0x30, 0x30, 0x33));
-    palette.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x1a));
+    palette.setColor(QPalette::Light, button.lighter(130));
+    palette.setColor(QPalette::Midlight, button.lighter(115));
+    palette.setColor(QPalette::Mid, button.darker(120));
+    palette.setColor(QPalette::Dark, button.darker(150));
     palette.setColor(QPalette::Shadow, Qt::black);
     palette.setColor(QPalette::Highlight, highlight);
     palette.setColor(QPalette::HighlightedText, Qt::white);

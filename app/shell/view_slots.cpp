@@ -1,5 +1,6 @@
 #include "view_slots.h"
 
+#include "alert_icon.h"
 #include "data_settings_view.h"
 #include "feedback_sheet.h"
 #include "feedback_sheet_model.h"
@@ -15,6 +16,8 @@
 
 #include "data/product_store.h"
 
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -41,6 +44,7 @@ const QString deleteMessage = QStringLiteral(
     "Export your work first if you want a copy.");
 const QString deleteButtonTitle = QStringLiteral("Delete Product");
 const QString cancelTitle = QStringLiteral("Cancel");
+constexpr int confirmationWidth = 420;
 
 QDialog* notice(const char* objectName, const QString& title, const QString& feature, QWidget* parent)
 {
@@ -194,6 +198,17 @@ QDialog* deleteConfirmation(const AppEnvironment& environment, const Product& pr
     QPushButton* cancel = box->addButton(cancelTitle, QMessageBox::RejectRole);
     box->setDefaultButton(cancel);
     box->setEscapeButton(cancel);
+    box->setIconPixmap(AlertIcon::pixmap(*box));
+    // The question stands out above its explanation, as in the error alert.
+    if (auto* question = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        QFont font = question->font();
+        font.setBold(true);
+        question->setFont(font);
+    }
+    // Wide enough that the message reads in a few lines, not a column.
+    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
+        grid->addItem(new QSpacerItem(confirmationWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+            grid->columnCount());
     QObject::connect(remove, &QPushButton::clicked, box, [environment, product] { RootActions::deleteProduct(environment, product); });
     return box;
 }
