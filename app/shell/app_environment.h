@@ -1,11 +1,17 @@
 #pragma once
 
+#include "work_commands.h"
+
+#include <QUrl>
+#include <functional>
+
 namespace Quillstar {
 
 class ActionStore;
 class ProductStore;
 class Router;
 class Updates;
+class UserDefaults;
 
 // The application's shared objects as every window and view reaches them:
 // the very same instances everywhere, owned by the application object.
@@ -15,6 +21,15 @@ struct AppEnvironment {
     ActionStore* actions = nullptr;
     Router* router = nullptr;
     Updates* updates = nullptr;
+    UserDefaults* defaults = nullptr;
+
+    // Commands that the menus and the views both offer, so that each does the
+    // same thing wherever it is chosen.
+    std::function<void()> showSettings;
+    WorkCommands work;
+
+    // The maker's site that feedback goes to.
+    QUrl feedbackBase;
 };
 
 } // namespace Quillstar

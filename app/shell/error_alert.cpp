@@ -1,5 +1,7 @@
 #include "error_alert.h"
 
+#include "alert_icon.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -17,7 +19,7 @@ ErrorAlert::ErrorAlert(QWidget* parent) : QDialog(parent), m_title(new QLabel), 
     setMaximumWidth(520);
 
     auto* icon = new QLabel;
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48));
+    icon->setPixmap(AlertIcon::pixmap(*this));
     icon->setAlignment(Qt::AlignTop);
     QFont titleFont = m_title->font();
     titleFont.setBold(true);

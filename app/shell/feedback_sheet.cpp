@@ -3,6 +3,7 @@
 #include "feedback_sheet_model.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -211,6 +212,31 @@ void FeedbackSheet::showEvent(QShowEvent* event)
     }
 }
 
+void FeedbackSheet::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        markChosenKind();
+}
+
+// The chosen segment carries a wash of the highlight colour, so the choice
+// reads at a glance in a light and a dark appearance alike.
+void FeedbackSheet::markChosenKind()
+{
+    const QPalette base = palette();
+    QColor chosen = base.color(QPalette::Button);
+    const QColor highlight = base.color(QPalette::Highlight);
+    constexpr float wash = 0.3f;
+    chosen.setRgbF(chosen.redF() + (highlight.redF() - chosen.redF()) * wash, chosen.greenF() + (highlight.greenF() - chosen.greenF()) * wash,
+                   chosen.blueF() + (highlight.blueF() - chosen.blueF()) * wash);
+    for (QAbstractButton* segment : m_kinds->buttons()) {
+        QPalette look = base;
+        if (segment->isChecked())
+            look.setColor(QPalette::Button, chosen);
+        segment->setPalette(look);
+    }
+}
+
 void FeedbackSheet::refresh()
 {
     const bool sent = m_model->reference().has_value();
@@ -219,6 +245,7 @@ void FeedbackSheet::refresh()
 
     if (QAbstractButton* segment = m_kinds->button(int(m_model->kind())))
         segment->setChecked(true);
+    markChosenKind();
     m_message->setPlaceholderText(placeholder(m_model->kind()));
     if (m_message->toPlainText() != m_model->message())
         m_message->setPlainText(m_model->message());

@@ -64,7 +64,7 @@ int main(int argc, char* argv[])
         return 1;
     }
 
-    Appearance::applyOverride();
+    Appearance::start();
 
     QuillstarApp quillstar;
     QObject::connect(&instance, &SingleInstance::activateRequested, &quillstar, [&] { quillstar.openMainWindow(); });
@@ -73,7 +73,15 @@ int main(int argc, char* argv[])
 
     if (parser.isSet(screenshotOption)) {
         const QString file = parser.value(screenshotOption);
-        QTimer::singleShot(0, window, [window, file] { QApplication::exit(window->grab().save(file, "PNG") ? 0 : 1); });
+        QTimer::singleShot(0, window, [window, file] {
+            // Screens finish building over the next turns of the event loop
+            // (rebuilds and newly added widgets are shown queued).
+            for (int round = 0; round < 5; ++round) {
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+            }
+            QApplication::exit(window->grab().save(file, "PNG") ? 0 : 1);
+        });
     }
     return QApplication::exec();
 }

@@ -7,7 +7,7 @@
 
 namespace Quillstar {
 
-MainWindow::MainWindow(const AppEnvironment& environment, MenuCommands::Callbacks commands, std::function<void()> startupTask,
+MainWindow::MainWindow(const AppEnvironment& environment, std::function<void()> quit, std::function<void()> startupTask,
     QWidget* parent)
     : QMainWindow(parent), m_root(new RootView(environment, this)), m_startupTask(std::move(startupTask))
 {
@@ -16,7 +16,7 @@ MainWindow::MainWindow(const AppEnvironment& environment, MenuCommands::Callback
     setMinimumSize(minimumWidth, minimumHeight);
     resize(defaultWidth, defaultHeight);
     setCentralWidget(m_root);
-    m_commands = new MenuCommands(environment, std::move(commands), *this);
+    m_commands = new MenuCommands(environment, std::move(quit), *this);
 }
 
 void MainWindow::showEvent(QShowEvent* event)

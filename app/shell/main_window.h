@@ -21,7 +21,7 @@ public:
     static constexpr int minimumWidth = 760;
     static constexpr int minimumHeight = 500;
 
-    MainWindow(const AppEnvironment& environment, MenuCommands::Callbacks commands, std::function<void()> startupTask,
+    MainWindow(const AppEnvironment& environment, std::function<void()> quit, std::function<void()> startupTask,
         QWidget* parent = nullptr);
 
     RootView* rootView() const { return m_root; }

@@ -35,8 +35,8 @@ std::function<void()> orReport(const std::function<void()>& command, Router* rou
 
 } // namespace
 
-MenuCommands::MenuCommands(const AppEnvironment& environment, Callbacks callbacks, QMainWindow& window)
-    : QObject(&window), m_environment(environment), m_callbacks(std::move(callbacks)), m_window(window)
+MenuCommands::MenuCommands(const AppEnvironment& environment, std::function<void()> quit, QMainWindow& window)
+    : QObject(&window), m_environment(environment), m_quit(std::move(quit)), m_window(window)
 {
     Router* router = environment.router;
     QMenuBar* bar = window.menuBar();
@@ -47,22 +47,22 @@ MenuCommands::MenuCommands(const AppEnvironment& environment, Callbacks callback
     m_file->addAction(QStringLiteral("Import from Tessaryn…"), router, &Router::startImport);
     m_file->addSeparator();
     m_exportWork = m_file->addAction(QStringLiteral("Export Work…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), this,
-        orReport(m_callbacks.work.exportWork, router, exportUnavailable));
-    m_exportReport = m_file->addAction(QStringLiteral("Export Report…"), this, orReport(m_callbacks.work.exportReport, router, reportUnavailable));
-    m_file->addAction(QStringLiteral("Restore from Export…"), this, orReport(m_callbacks.work.startRestore, router, restoreUnavailable));
+        orReport(m_environment.work.exportWork, router, exportUnavailable));
+    m_exportReport = m_file->addAction(QStringLiteral("Export Report…"), this, orReport(m_environment.work.exportReport, router, reportUnavailable));
+    m_file->addAction(QStringLiteral("Restore from Export…"), this, orReport(m_environment.work.startRestore, router, restoreUnavailable));
     m_file->addSeparator();
     QAction* settings = m_file->addAction(QStringLiteral("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), this, [this] {
-        if (m_callbacks.showSettings)
-            m_callbacks.showSettings();
+        if (m_environment.showSettings)
+            m_environment.showSettings();
     });
     settings->setMenuRole(QAction::PreferencesRole);
     m_file->addSeparator();
     m_file->addAction(QStringLiteral("Close Window"), QKeySequence(Qt::CTRL | Qt::Key_W), &window, &QWidget::close);
-    QAction* quit = m_file->addAction(QStringLiteral("Quit Quillstar"), QKeySequence(Qt::CTRL | Qt::Key_Q), this, [this] {
-        if (m_callbacks.quit)
-            m_callbacks.quit();
+    QAction* quitAction = m_file->addAction(QStringLiteral("Quit Quillstar"), QKeySequence(Qt::CTRL | Qt::Key_Q), this, [this] {
+        if (m_quit)
+            m_quit();
     });
-    quit->setMenuRole(QAction::QuitRole);
+    quitAction->setMenuRole(QAction::QuitRole);
 
     m_view = bar->addMenu(QStringLiteral("&View"));
     m_view->setObjectName(QStringLiteral("viewMenu"));

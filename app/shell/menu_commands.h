@@ -2,7 +2,6 @@
 
 #include "app_environment.h"
 #include "product_tab.h"
-#include "work_commands.h"
 
 #include <QList>
 #include <QObject>
@@ -24,18 +23,13 @@ class MenuCommands : public QObject {
     Q_OBJECT
 
 public:
-    struct Callbacks {
-        std::function<void()> showSettings;
-        std::function<void()> quit;
-        WorkCommands work;
-    };
-
     // Said when a work command is not part of this build.
     static const QString exportUnavailable;
     static const QString reportUnavailable;
     static const QString restoreUnavailable;
 
-    MenuCommands(const AppEnvironment& environment, Callbacks callbacks, QMainWindow& window);
+    // "Settings…" and the work commands are the environment's; `quit` ends the application.
+    MenuCommands(const AppEnvironment& environment, std::function<void()> quit, QMainWindow& window);
 
     QMenu* fileMenu() const { return m_file; }
     QMenu* viewMenu() const { return m_view; }
@@ -49,7 +43,7 @@ private:
     void about();
 
     AppEnvironment m_environment;
-    Callbacks m_callbacks;
+    std::function<void()> m_quit;
     QMainWindow& m_window;
     QMenu* m_file;
     QMenu* m_view;

@@ -1,36 +1,64 @@
 #include "placeholder_dialog.h"
 
-#include <QDialogButtonBox>
-#include <QLabel>
+#include "text_label.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace Quillstar {
 
+namespace {
+
+constexpr int sheetWidth = 460;
+
+} // namespace
+
 PlaceholderDialog::PlaceholderDialog(const QString& objectName, const QString& title, const QString& note, QWidget* parent)
-    : QDialog(parent)
+    : QDialog(parent), m_note(note)
 {
     setObjectName(objectName);
     setWindowTitle(title);
-    setMinimumWidth(420);
 
-    auto* heading = new QLabel(title);
-    QFont headingFont = heading->font();
-    headingFont.setBold(true);
-    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.2);
-    heading->setFont(headingFont);
-    auto* text = new QLabel(note);
-    for (QLabel* label : {heading, text}) {
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-    }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    // The frame of the application's sheets: title, content, divider, buttons.
+    auto* heading = new TextLabel(title, Theme::TextStyle::title2);
+    heading->setWeight(QFont::Bold);
+    auto* text = new TextLabel(note, Theme::TextStyle::body, Theme::Tone::secondary);
+    text->setWordWrap(true);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(24, 20, 24, 20);
+    body->setSpacing(8);
+    body->addWidget(heading);
+    body->addWidget(text);
 
+    auto* divider = new QFrame;
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Plain);
+    divider->setForegroundRole(QPalette::Mid);
+
+    auto* close = new QPushButton(QString::fromUtf8(closeTitle));
+    close->setDefault(true);
+    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(16, 16, 16, 16);
+    bar->addStretch(1);
+    bar->addWidget(close);
+
+    auto* panel = new QWidget;
+    panel->setFixedWidth(sheetWidth);
+    auto* column = new QVBoxLayout(panel);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addLayout(body);
+    column->addWidget(divider);
+    column->addLayout(bar);
+
+    // As tall as the sentence needs at the sheet's width.
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(heading);
-    layout->addWidget(text);
-    layout->addSpacing(8);
-    layout->addWidget(buttons);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    layout->addWidget(panel);
 }
 
 } // namespace Quillstar

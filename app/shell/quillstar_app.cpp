@@ -1,18 +1,46 @@
 #include "quillstar_app.h"
 
+#include "feedback_sender.h"
 #include "main_window.h"
 #include "menu_bar_content.h"
+#include "settings_window.h"
+#include "symbol.h"
+#include "theme.h"
 #include "view_slots.h"
+#include "work_export_panel.h"
+
+#include "data/user_defaults.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>
 
 namespace Quillstar {
 
+namespace {
+
+// The tray's megaphone, in the accent colour that reads on light and dark
+// panels alike, at the sizes panels ask for.
+QIcon trayIcon()
+{
+    QIcon icon;
+    for (const int size : {16, 22, 24, 32, 48, 64})
+        icon.addPixmap(Symbol::pixmap(QStringLiteral("megaphone"), size, Theme::buttonAccent()));
+    return icon;
+}
+
+} // namespace
+
 QuillstarApp::QuillstarApp() : QuillstarApp(Options{}) {}
 
 QuillstarApp::QuillstarApp(Options options) : m_updates(options.updates), m_options(std::move(options))
 {
+    if (!m_options.defaults)
+        m_options.defaults = &UserDefaults::standard();
+    if (m_options.feedbackBase.isEmpty())
+        m_options.feedbackBase = FeedbackSender::productionBase();
+    if (!m_options.work.exportWork)
+        m_options.work.exportWork = [this] { exportWork(); };
+
     m_updates.setActivation([this] {
         if (m_mainWindow) {
             m_mainWindow->raise();
@@ -36,14 +64,22 @@ QuillstarApp::~QuillstarApp()
 
 AppEnvironment QuillstarApp::environment()
 {
-    return {&m_store, &m_actions, &m_router, &m_updates};
+    AppEnvironment environment;
+    environment.store = &m_store;
+    environment.actions = &m_actions;
+    environment.router = &m_router;
+    environment.updates = &m_updates;
+    environment.defaults = m_options.defaults;
+    environment.showSettings = [this] { showSettings(); };
+    environment.work = m_options.work;
+    environment.feedbackBase = m_options.feedbackBase;
+    return environment;
 }
 
 MainWindow* QuillstarApp::openMainWindow()
 {
     if (!m_mainWindow) {
-        MenuCommands::Callbacks commands{[this] { showSettings(); }, [this] { quit(); }, m_options.work};
-        m_mainWindow = new MainWindow(environment(), std::move(commands), [this] { startupTask(); });
+        m_mainWindow = new MainWindow(environment(), [this] { quit(); }, [this] { startupTask(); });
         m_mainWindow->setAttribute(Qt::WA_DeleteOnClose);
         // A window reopened in the same run comes back where it was.
         if (!m_mainWindowGeometry.isEmpty())
@@ -67,9 +103,18 @@ void QuillstarApp::showSettings()
         m_settingsWindow = ViewSlots::settingsWindow(environment());
         m_settingsWindow->setAttribute(Qt::WA_DeleteOnClose);
     }
-    m_settingsWindow->show();
-    m_settingsWindow->raise();
-    m_settingsWindow->activateWindow();
+    m_settingsWindow->present();
+}
+
+void QuillstarApp::exportWork()
+{
+    // The panel belongs to the window the command came from: the main
+    // window's menu, or the settings window's Data tab.
+    QWidget* parent = QApplication::activeWindow();
+    if (!parent)
+        parent = m_mainWindow;
+    if (const auto failure = WorkExportPanel::exportWork(parent))
+        m_router.setErrorMessage(*failure);
 }
 
 void QuillstarApp::startupTask()
@@ -87,7 +132,7 @@ void QuillstarApp::quit()
 void QuillstarApp::installTrayIcon()
 {
     m_menuBarContent = std::make_unique<MenuBarContent>(m_updates, [this] { openMainWindow(); }, [this] { quit(); });
-    m_trayIcon = std::make_unique<QSystemTrayIcon>(QApplication::windowIcon());
+    m_trayIcon = std::make_unique<QSystemTrayIcon>(trayIcon());
     m_trayIcon->setToolTip(QStringLiteral("Quillstar"));
     m_trayIcon->setContextMenu(m_menuBarContent.get());
     connect(m_trayIcon.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {

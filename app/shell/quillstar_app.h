@@ -2,6 +2,7 @@
 
 #include "app_environment.h"
 #include "router.h"
+#include "settings_window.h"
 #include "updates.h"
 #include "work_commands.h"
 
@@ -11,6 +12,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 #include <memory>
 
 class QSystemTrayIcon;
@@ -19,6 +21,7 @@ namespace Quillstar {
 
 class MainWindow;
 class MenuBarContent;
+class UserDefaults;
 
 // The application: it owns every store for the life of the process, the main
 // window, the settings window and the tray icon with its menu. The stores
@@ -31,7 +34,13 @@ public:
     struct Options {
         Updates::Environment updates;
         bool trayIcon = true; // where the desktop has a tray
+        // A command left unset is one this build does not have, except
+        // "Export Work…", which is the work export unless replaced.
         WorkCommands work;
+        // The user's settings; the application's own file when absent.
+        UserDefaults* defaults = nullptr;
+        // Where feedback goes; the maker's site when empty.
+        QUrl feedbackBase;
     };
 
     QuillstarApp();
@@ -45,8 +54,9 @@ public:
     // application active.
     MainWindow* openMainWindow();
     MainWindow* mainWindow() const { return m_mainWindow; }
+    // Opens the settings window on the tab chosen last, or brings it forward.
     void showSettings();
-    QWidget* settingsWindow() const { return m_settingsWindow; }
+    SettingsWindow* settingsWindow() const { return m_settingsWindow; }
     // The tray icon's menu; absent where the desktop has no tray.
     MenuBarContent* menuBarContent() const { return m_menuBarContent.get(); }
 
@@ -58,6 +68,9 @@ public:
 
 private:
     void installTrayIcon();
+    // "Export Work…": the export of the data folder, saved where the user
+    // says; a failure becomes the router's error.
+    void exportWork();
 
     // Declaration order is start-up order.
     ProductStore m_store;
@@ -68,7 +81,7 @@ private:
     Options m_options;
     QPointer<MainWindow> m_mainWindow;
     QByteArray m_mainWindowGeometry;
-    QPointer<QWidget> m_settingsWindow;
+    QPointer<SettingsWindow> m_settingsWindow;
     std::unique_ptr<MenuBarContent> m_menuBarContent;
     std::unique_ptr<QSystemTrayIcon> m_trayIcon;
 };

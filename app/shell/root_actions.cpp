@@ -2,8 +2,10 @@
 
 #include "router.h"
 
+#include "core/uuid.h"
 #include "data/action_store.h"
 #include "data/product_store.h"
+#include "data/user_defaults.h"
 
 namespace Quillstar::RootActions {
 
@@ -108,6 +110,21 @@ GrowthAction storedAction(const AppEnvironment& environment, const GrowthAction&
 {
     const GrowthAction* stored = find(environment.actions->actions(), action.id);
     return stored ? *stored : action;
+}
+
+bool deleteProduct(const AppEnvironment& environment, const Product& product)
+{
+    const QUuid id = product.id;
+    // The product's research schedule is deleted before its actions, and its
+    // findings and measurements after them, as those stores join.
+    if (!environment.actions->deleteAll(id))
+        return false;
+    if (!environment.store->delete_(id))
+        return false;
+    environment.defaults->remove(QString::fromLatin1(searchPropertyPrefix) + QSCore::uuidText(id));
+    if (environment.router->selectedProductID() == id)
+        environment.router->setSelection(SidebarItem::overview());
+    return true;
 }
 
 void closeSheet(const AppEnvironment& environment)

@@ -48,6 +48,17 @@ std::optional<Product> productOf(const AppEnvironment& environment, const Growth
 // The stored version of an action, else the action as given.
 GrowthAction storedAction(const AppEnvironment& environment, const GrowthAction& action);
 
+// The user's settings remember a product's Search Console property under
+// this prefix followed by the product's id.
+inline constexpr auto searchPropertyPrefix = "search.property.";
+
+// Deletes a product with all its work, after the user confirmed it. Each
+// store is called in turn and the first failure stops the deletion (that
+// store's own error shows); the product record goes last, so a product whose
+// work could not all be deleted stays listed and can be deleted again. The
+// selection leaves a deleted product. True when the product was deleted.
+bool deleteProduct(const AppEnvironment& environment, const Product& product);
+
 // Closes whatever sheet is open.
 void closeSheet(const AppEnvironment& environment);
 

@@ -32,6 +32,8 @@ RootView::RootView(const AppEnvironment& environment, QWidget* parent)
     m_sidebar->setMaximumWidth(sidebarMaximum);
     m_splitter->addWidget(m_sidebar);
     m_splitter->setChildrenCollapsible(false);
+    // The sidebar draws its own edge; the handle stays a hairline to drag.
+    m_splitter->setHandleWidth(1);
     m_splitter->setStretchFactor(0, 0);
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -17,11 +17,14 @@ class QWidget;
 
 namespace Quillstar {
 
+class SettingsWindow;
+
 // The places where the screens and sheets of the application plug into the
-// shell. Each function builds one view; a view that is not part of this
-// build yet is a placeholder. To plug a real view in, make its function
-// return it: the shell calls nothing else, and every view gets the same
-// shared objects through the environment.
+// shell. Each function builds one view and connects it to the router and the
+// stores; a view that is not part of this build yet is a calm notice that
+// says so. To plug a real view in, make its function return it: the shell
+// calls nothing else, and every view gets the same shared objects through
+// the environment.
 //
 // Screens live as long as the shell shows them; the shell may build one
 // without a parent and place it itself.
@@ -40,7 +43,10 @@ QWidget* overview(const AppEnvironment& environment, QWidget* parent);
 QWidget* productScreen(const AppEnvironment& environment, const QUuid& productID, QWidget* parent);
 
 // The settings window, a top-level window of its own.
-QWidget* settingsWindow(const AppEnvironment& environment);
+SettingsWindow* settingsWindow(const AppEnvironment& environment);
+// The AI tab of the settings window; none while the AI settings are not part
+// of this build (the window then has only its Data tab).
+QWidget* aiSettingsTab(const AppEnvironment& environment);
 
 struct ProductEditorArguments {
     Product product;
@@ -87,7 +93,8 @@ QDialog* postStudio(const AppEnvironment& environment, const GrowthAction& actio
 // Shown while the router's feedback flag is set.
 QDialog* feedbackSheet(const AppEnvironment& environment, QWidget* parent);
 
-// Shown while the router holds a product waiting for its deletion to be confirmed.
+// Shown while the router holds a product waiting for its deletion to be
+// confirmed; "Delete Product" deletes it with all its work.
 QDialog* deleteConfirmation(const AppEnvironment& environment, const Product& product, QWidget* parent);
 
 } // namespace ViewSlots

@@ -295,3 +295,50 @@ TEST(Appearance, DarkAndLightChangeTheWholeApplication)
     QApplication::setStyle(styleName);
     QApplication::setPalette(before);
 }
+
+TEST(Appearance, TheAccentTintsTheForcedAndTheDesktopsAppearance)
+{
+    const QPalette before = QApplication::palette();
+    const QString styleName = QApplication::style()->name();
+    const QColor lightAccent = QColor::fromRgbF(0.78f, 0.28f, 0.08f);
+    const QColor darkAccent = QColor::fromRgbF(0.86f, 0.34f, 0.13f);
+    const auto tinted = [](const QColor& accent) {
+        const QPalette palette = QApplication::palette();
+        return palette.color(QPalette::Active, QPalette::Highlight) == accent && palette.color(QPalette::Inactive, QPalette::Highlight) == accent
+            && palette.color(QPalette::Active, QPalette::Link) == accent;
+    };
+
+    Appearance::apply(Appearance::Mode::dark);
+    EXPECT_TRUE(tinted(darkAccent));
+    Appearance::apply(Appearance::Mode::light);
+    EXPECT_TRUE(tinted(lightAccent));
+
+    // The desktop's own palette gets only the tint; the rest still follows it.
+    QApplication::setPalette(QPalette());
+    Appearance::tint();
+    EXPECT_TRUE(tinted(lightAccent));
+    EXPECT_FALSE(QApplication::palette().isBrushSet(QPalette::Active, QPalette::Window));
+
+    // When the desktop turns dark, the tint follows.
+    {
+        QObject follower;
+        Appearance::followPaletteChanges(&follower);
+        QPalette dark;
+        dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x22));
+        dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+        QApplication::setPalette(dark);
+        EXPECT_TRUE(tinted(darkAccent));
+        EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0x20, 0x20, 0x22));
+    }
+    // Without a follower nothing re-tints.
+    QApplication::setPalette(QPalette());
+    EXPECT_FALSE(QApplication::palette().isBrushSet(QPalette::Active, QPalette::Highlight));
+
+    QApplication::setStyle(styleName);
+    QApplication::setPalette(before);
+}
+
+TEST(Appearance, TheScreensFaceLoadsFromItsPackage)
+{
+    EXPECT_EQ(Appearance::loadFont(), QStringLiteral("Inter"));
+}

@@ -1,5 +1,6 @@
 #include "app/shell/error_alert.h"
 #include "app/shell/main_window.h"
+#include "app/shell/placeholder_dialog.h"
 #include "app/shell/root_actions.h"
 #include "app/shell/root_view.h"
 #include "core/uuid.h"
@@ -114,6 +115,10 @@ TEST_F(RootViewTest, EachSheetOpensItsOwnDialogOverTheWindow)
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
         EXPECT_EQ(dialog->parentWidget(), app->mainWindow());
+        // Sheets of features this version does not have say so, calmly.
+        auto* notice = qobject_cast<PlaceholderDialog*>(dialog);
+        ASSERT_TRUE(notice) << c.objectName;
+        EXPECT_TRUE(notice->note().endsWith(QStringLiteral(" is not available in this version of Quillstar."))) << notice->note().toStdString();
     }
 }
 

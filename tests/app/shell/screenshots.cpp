@@ -1,73 +1,42 @@
-// `app_tests --child screenshots <folder>` draws the shell's screens with
-// sample work, in a light and a dark appearance, as PNG files in <folder>.
-// scripts/screenshots-views runs it.
+// Pictures of the application's windows for people to look at, made
+// offscreen with sample work, in the light and the dark appearance:
+//   app_tests --child screenshots <folder>
+// scripts/screenshots runs it.
 
+#include "app/shell/appearance.h"
+#include "app/shell/error_alert.h"
+#include "app/shell/feedback_sheet.h"
+#include "app/shell/feedback_sheet_model.h"
+#include "app/shell/main_window.h"
+#include "app/shell/quillstar_app.h"
+#include "app/shell/root_view.h"
+#include "app/shell/settings_window.h"
+#include "app/shell/sheet_scaffold.h"
+#include "app/shell/symbol.h"
+#include "app/shell/update_window.h"
 #include "core/uuid.h"
-#include "data/action_store.h"
-#include "data/product_store.h"
 #include "data/user_defaults.h"
-#include "shell/overview_view.h"
-#include "shell/settings_window.h"
-#include "shell/sheet_scaffold.h"
-#include "shell/symbol.h"
-#include "shell/sidebar.h"
-#include "shell/theme.h"
-#include "shell/welcome_view.h"
 #include "tests/support/child_mode.h"
+#include "update_test_support.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
-#include <QFontDatabase>
 #include <QFormLayout>
+#include <QIcon>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QHBoxLayout>
 #include <QLinearGradient>
+#include <QMessageBox>
 #include <QPainter>
-#include <QSplitter>
-#include <QStyle>
-#include <QStyleFactory>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
+#include <QTest>
 
-namespace Quillstar {
+using namespace Quillstar;
 
 namespace {
 
-QPalette lightPalette()
-{
-    QPalette palette = QApplication::style()->standardPalette();
-    palette.setColor(QPalette::Window, QColor(0xEC, 0xEC, 0xEE));
-    palette.setColor(QPalette::Base, Qt::white);
-    palette.setColor(QPalette::WindowText, QColor(0x1D, 0x1D, 0x1F));
-    palette.setColor(QPalette::Text, QColor(0x1D, 0x1D, 0x1F));
-    return palette;
-}
-
-QPalette darkPalette()
-{
-    QPalette palette;
-    const QColor window(0x1E, 0x1E, 0x20), base(0x2A, 0x2A, 0x2D), text(0xEC, 0xEC, 0xEE), button(0x3A, 0x3A, 0x3D);
-    palette.setColor(QPalette::Window, window);
-    palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, base);
-    palette.setColor(QPalette::AlternateBase, window);
-    palette.setColor(QPalette::Text, text);
-    palette.setColor(QPalette::Button, button);
-    palette.setColor(QPalette::ButtonText, text);
-    palette.setColor(QPalette::BrightText, Qt::white);
-    palette.setColor(QPalette::ToolTipBase, base);
-    palette.setColor(QPalette::ToolTipText, text);
-    palette.setColor(QPalette::PlaceholderText, QColor(0x8E, 0x8E, 0x93));
-    palette.setColor(QPalette::Light, button.lighter(130));
-    palette.setColor(QPalette::Midlight, button.lighter(115));
-    palette.setColor(QPalette::Mid, button.darker(120));
-    palette.setColor(QPalette::Dark, button.darker(150));
-    palette.setColor(QPalette::Shadow, Qt::black);
-    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
-        palette.setColor(QPalette::Disabled, role, QColor(0x6E, 0x6E, 0x73));
-    return palette;
-}
+constexpr double day = 86400;
 
 QByteArray sampleIcon()
 {
@@ -92,20 +61,18 @@ QByteArray sampleIcon()
     return bytes;
 }
 
-struct Sample {
-    QTemporaryDir folder;
-    ProductStore products{folder.filePath(QStringLiteral("products.json"))};
-    ActionStore actions{folder.filePath(QStringLiteral("actions.json"))};
-};
-
-void fill(Sample& sample)
+// Four products, one with its own icon, and a plan under way: some actions
+// overdue, some due this week, some later, two done.
+void writeSampleWork(const QString& folder)
 {
+    ProductStore products(QDir(folder).filePath(QStringLiteral("products.json")));
+    ActionStore actions(QDir(folder).filePath(QStringLiteral("actions.json")));
     const QSCore::Date now = QSCore::Date::now();
-    const double day = 86400;
     auto product = [&](const char* name, const char* website, std::optional<QByteArray> icon = std::nullopt) {
-        Product p{QSCore::newUuid(), QString::fromUtf8(name), QString::fromUtf8(website), {}, {}};
+        Product p{QSCore::newUuid(), QString::fromUtf8(name), QString::fromUtf8(website), QStringLiteral("Indie makers"),
+            QStringLiteral("100 signups in 90 days")};
         p.iconPNG = icon;
-        sample.products.save(p);
+        products.save(p);
         return p;
     };
     const Product lumen = product("Lumen Notes", "https://lumennotes.app");
@@ -121,7 +88,7 @@ void fill(Sample& sample)
         a.priority = priority;
         if (done)
             a.completedAt = now.addingSeconds(-2 * day);
-        sample.actions.save(a);
+        actions.save(a);
     };
     action(lumen, "Post a launch thread with three screenshots of the quick capture flow", "Mastodon", 1, 1);
     action(lumen, "Answer five questions about note-taking on a Q&A site", "Stack Exchange", 2, 2);
@@ -136,28 +103,166 @@ void fill(Sample& sample)
     action(lumen, "Write the launch announcement", "Blog", 1, 1, true);
 }
 
-QWidget* mainWindow(QWidget* sidebar, QWidget* detail)
+class Camera {
+public:
+    Camera(QString folder, QString suffix) : m_folder(std::move(folder)), m_suffix(std::move(suffix)) {}
+
+    void take(QWidget* widget, const char* name)
+    {
+        if (!widget) {
+            m_ok = false;
+            std::fprintf(stderr, "screenshots: nothing to take for %s\n", name);
+            return;
+        }
+        for (int round = 0; round < 3; ++round) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QCoreApplication::processEvents();
+        }
+        const QString path = QDir(m_folder).filePath(QString::fromLatin1(name) + m_suffix);
+        m_ok &= widget->grab().save(path, "PNG");
+    }
+
+    bool ok() const { return m_ok; }
+
+private:
+    QString m_folder;
+    QString m_suffix;
+    bool m_ok = true;
+};
+
+// The application on a data folder of its own, as a user would start it.
+struct RunningApp {
+    explicit RunningApp(const QString& folder) : defaults(QDir(folder).filePath(QStringLiteral("settings.json")))
+    {
+        InfoList list = InfoList::built();
+        list.developmentDataDirectory = folder;
+        list.updateFeedURL.clear();
+        InfoList::setMain(list);
+        QuillstarApp::Options options;
+        options.trayIcon = false;
+        options.updates.firstScheduledCheck = std::nullopt;
+        options.defaults = &defaults;
+        // Nothing answers here: the feedback sheet shows its form.
+        options.feedbackBase = QUrl(QStringLiteral("http://127.0.0.1:1"));
+        app = std::make_unique<QuillstarApp>(options);
+        window = app->openMainWindow();
+        exposed = QTest::qWaitForWindowExposed(window);
+    }
+    ~RunningApp()
+    {
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    Router& router() { return *app->environment().router; }
+    RootView* root() { return window->rootView(); }
+
+    UserDefaults defaults;
+    std::unique_ptr<QuillstarApp> app;
+    MainWindow* window = nullptr;
+    bool exposed = false;
+};
+
+void firstRun(Camera& camera)
 {
-    auto* window = new QSplitter;
-    window->setChildrenCollapsible(false);
-    window->addWidget(sidebar);
-    window->addWidget(detail);
-    window->setHandleWidth(1);
-    window->setSizes({230, 870});
-    window->resize(1100, 740);
-    return window;
+    QTemporaryDir folder;
+    RunningApp running(folder.path());
+    camera.take(running.exposed ? running.window : nullptr, "main-welcome");
 }
 
-void save(QWidget* widget, const QString& path)
+void withWork(Camera& camera)
 {
-    widget->show();
-    for (int i = 0; i < 5; ++i)
-        QApplication::processEvents();
-    widget->grab().save(path);
+    QTemporaryDir folder;
+    writeSampleWork(folder.path());
+    RunningApp running(folder.path());
+    Router& router = running.router();
+    const QList<Product> products = running.app->environment().store->products();
+    camera.take(running.window, "main-overview");
+
+    // The whole overview, as it scrolls.
+    running.window->resize(1100, 1400);
+    camera.take(running.window, "main-overview-full");
+    running.window->resize(MainWindow::defaultWidth, MainWindow::defaultHeight);
+
+    router.setSelection(SidebarItem::product(products.at(1).id));
+    camera.take(running.window, "main-product");
+    router.setSelection(SidebarItem::overview());
+
+    router.setSheet(AppSheet::product(products.at(1)));
+    camera.take(running.root()->sheetDialog(), "sheet-not-available");
+    router.setSheet(std::nullopt);
+
+    router.setFeedbackShown(true);
+    auto* feedback = running.window->findChild<FeedbackSheet*>();
+    if (feedback) {
+        if (auto* message = feedback->findChild<QPlainTextEdit*>())
+            message->setPlainText(QStringLiteral("It would help to export a single product's plan as a checklist."));
+    }
+    camera.take(feedback, "feedback");
+    router.setFeedbackShown(false);
+
+    router.setDeleting(products.at(0));
+    camera.take(running.window->findChild<QMessageBox*>(QStringLiteral("deleteConfirmation")), "delete-confirmation");
+    router.setDeleting(std::nullopt);
+
+    router.setErrorMessage(QStringLiteral("Tessaryn's database was not found on this computer."));
+    camera.take(running.root()->errorAlert(), "error-alert");
+    if (ErrorAlert* alert = running.root()->errorAlert())
+        alert->accept();
+
+    running.app->showSettings();
+    camera.take(running.app->settingsWindow(), "settings");
+    running.app->settingsWindow()->close();
+}
+
+// The frame of the editing sheets, with a small form inside.
+void sheetFrame(Camera& camera)
+{
+    SheetScaffold sheet(QStringLiteral("Edit Action"), 520, 380, QStringLiteral("Save"));
+    sheet.setOnDelete([] {});
+    auto* form = new QFormLayout;
+    form->setContentsMargins(24, 16, 24, 16);
+    form->setHorizontalSpacing(12);
+    form->setVerticalSpacing(10);
+    form->addRow(QStringLiteral("Title"), new QLineEdit(QStringLiteral("Write a tutorial about self-hosting previews")));
+    form->addRow(QStringLiteral("Channel"), new QLineEdit(QStringLiteral("Dev.to")));
+    form->addRow(QStringLiteral("Notes"), new QPlainTextEdit);
+    sheet.content()->addLayout(form);
+    sheet.show();
+    camera.take(&sheet, "sheet-frame");
+}
+
+// The update window in each of its states, over a controller that fetches nothing.
+void updateWindows(Camera& camera)
+{
+    struct Quiet : UpdateController::Delegate {
+        bool supportsGentleScheduledUpdateReminders() const override { return true; }
+        bool shouldHandleShowingScheduledUpdate(const UpdateItem&, bool) override { return true; }
+        void willHandleShowingUpdate(bool, const UpdateItem&) override {}
+        void didReceiveUserAttention(const UpdateItem&) override {}
+        void willFinishUpdateSession() override {}
+    } delegate;
+    UpdateWindow* window = nullptr;
+    UpdateController controller({}, [](const QUrl&, qint64, std::function<void(FetchReply)>) {}, delegate,
+        [&](UpdateController& c) {
+            auto made = std::make_unique<UpdateWindow>(c);
+            window = made.get();
+            return made;
+        });
+    UpdateItem item;
+    item.displayVersion = QStringLiteral("2.1");
+    window->showChecking();
+    camera.take(window, "update-checking");
+    window->showUpdate(item, QStringLiteral("2.0"));
+    camera.take(window, "update-available");
+    window->showDownloaded(QStringLiteral("/home/user/Downloads/quillstar_2.1_amd64.deb"));
+    camera.take(window, "update-downloaded");
+    window->showError(UpdateError(UpdateError::Case::signatureInvalid));
+    camera.take(window, "update-error");
 }
 
 // Every bundled symbol, large and at the sizes the screens use.
-void drawSymbols(const QString& path)
+bool symbols(const QString& path)
 {
     const QStringList names = QDir(QStringLiteral(":/symbols")).entryList();
     QImage sheet(16 + 64 * int(names.size()), 112, QImage::Format_ARGB32);
@@ -172,75 +277,31 @@ void drawSymbols(const QString& path)
         painter.drawPixmap(x + 24, 78, Symbol::pixmap(symbol, 14, color));
     }
     painter.end();
-    sheet.save(path);
+    return sheet.save(path);
 }
 
-int drawScreens(const QStringList& arguments)
-{
-    const QString folder = arguments.value(0, QStringLiteral("."));
-    QDir().mkpath(folder);
-    const QString fonts = QStringLiteral("/usr/share/fonts/opentype/inter/");
-    for (const char* face : {"Inter-Regular.otf", "Inter-Medium.otf", "Inter-SemiBold.otf", "Inter-Bold.otf"})
-        QFontDatabase::addApplicationFont(fonts + QString::fromLatin1(face));
-    QFont font(QStringLiteral("Inter"));
-    font.setPointSizeF(10);
-    QApplication::setFont(font);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+const TestSupport::ChildMode screenshots("screenshots", [](const QStringList& arguments) {
+    const QString folder = arguments.value(0);
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return 2;
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillstar/quillstar.svg")));
+    // The program's own start-up look: its face and tint.
+    Appearance::start();
 
-    for (const bool dark : {false, true}) {
-        QPalette palette = dark ? darkPalette() : lightPalette();
-        Theme::tint(palette);
-        QApplication::setPalette(palette);
-        const QString suffix = dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png");
-        drawSymbols(folder + QStringLiteral("/symbols") + suffix);
-
-        {
-            Sample empty;
-            QWidget* window = mainWindow(new Sidebar(empty.products, empty.actions), new WelcomeView);
-            save(window, folder + QStringLiteral("/welcome") + suffix);
-            delete window;
-        }
-        {
-            Sample sample;
-            fill(sample);
-            auto* sidebar = new Sidebar(sample.products, sample.actions);
-            QWidget* window = mainWindow(sidebar, new OverviewView(sample.products, sample.actions));
-            save(window, folder + QStringLiteral("/overview") + suffix);
-            window->resize(1100, 1400);
-            save(window, folder + QStringLiteral("/overview-full") + suffix);
-            delete window;
-
-            {
-                Sample fresh;
-                fresh.products.save(sample.products.products().first());
-                QWidget* start = mainWindow(new Sidebar(fresh.products, fresh.actions), new OverviewView(fresh.products, fresh.actions));
-                save(start, folder + QStringLiteral("/overview-new") + suffix);
-                delete start;
-            }
-
-            // The frame of the editing sheets, with a small form inside.
-            SheetScaffold sheet(QStringLiteral("Edit Action"), 520, 380, QStringLiteral("Save"));
-            sheet.setOnDelete([] {});
-            auto* form = new QFormLayout;
-            form->setContentsMargins(24, 16, 24, 16);
-            form->setHorizontalSpacing(12);
-            form->setVerticalSpacing(10);
-            form->addRow(QStringLiteral("Title"), new QLineEdit(QStringLiteral("Write a tutorial about self-hosting previews")));
-            form->addRow(QStringLiteral("Channel"), new QLineEdit(QStringLiteral("Dev.to")));
-            form->addRow(QStringLiteral("Notes"), new QPlainTextEdit);
-            sheet.content()->addLayout(form);
-            save(&sheet, folder + QStringLiteral("/sheet") + suffix);
-
-            UserDefaults defaults(sample.folder.filePath(QStringLiteral("defaults.json")));
-            SettingsWindow settings(sample.products, defaults);
-            save(&settings, folder + QStringLiteral("/settings") + suffix);
-        }
+    bool ok = true;
+    for (const Appearance::Mode mode : {Appearance::Mode::light, Appearance::Mode::dark}) {
+        Appearance::apply(mode);
+        const QString suffix = mode == Appearance::Mode::dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png");
+        Camera camera(folder, suffix);
+        firstRun(camera);
+        withWork(camera);
+        sheetFrame(camera);
+        updateWindows(camera);
+        ok &= camera.ok();
+        ok &= symbols(QDir(folder).filePath(QStringLiteral("symbols") + suffix));
     }
-    return 0;
-}
-
-const TestSupport::ChildMode screenshots("screenshots", drawScreens);
+    InfoList::setMain(InfoList::built());
+    return ok ? 0 : 1;
+});
 
 } // namespace
-
-} // namespace Quillstar

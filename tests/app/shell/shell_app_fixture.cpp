@@ -22,6 +22,7 @@ void ShellAppTest::SetUp()
     list.updateFeedURL.clear();
     list.updatePublicKey.clear();
     InfoList::setMain(list);
+    defaults = std::make_unique<UserDefaults>(dataFile(QStringLiteral("settings.json")));
 }
 
 void ShellAppTest::TearDown()
@@ -57,6 +58,10 @@ QuillstarApp& ShellAppTest::start(QuillstarApp::Options options)
     options.updates.userInterface = [this](UpdateController&) { return std::make_unique<RecordingInterface>(updatesShown); };
     options.updates.firstScheduledCheck = std::nullopt;
     options.updates.downloadFolder = folder.path();
+    if (!options.defaults)
+        options.defaults = defaults.get();
+    if (options.feedbackBase.isEmpty())
+        options.feedbackBase = QUrl(QStringLiteral("http://127.0.0.1:1"));
     app = std::make_unique<QuillstarApp>(std::move(options));
     MainWindow* window = app->openMainWindow();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell/quillstar_app.h"
+#include "data/user_defaults.h"
 #include "update_test_support.h"
 
 #include <QTemporaryDir>
@@ -12,9 +13,10 @@ class QMainWindow;
 
 namespace ShellTests {
 
-// The application on a temporary data folder of its own, with its main
-// window open, offscreen, and no network: the update host fetches from a
-// table of the test's own.
+// The application on a temporary data folder and settings file of its own,
+// with its main window open, offscreen, and no network: the update host
+// fetches from a table of the test's own, and feedback goes to a local port
+// where nothing answers unless the test says otherwise.
 class ShellAppTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -31,6 +33,7 @@ protected:
     Quillstar::Router& router() { return *app->environment().router; }
 
     QTemporaryDir folder;
+    std::unique_ptr<Quillstar::UserDefaults> defaults;
     FakeFetch fetch;
     QStringList updatesShown;
     std::unique_ptr<Quillstar::QuillstarApp> app;

@@ -60,8 +60,9 @@ TEST(ProductBadge, ShowsTheIconOnlyWhenItIsAPictureWithinTheLimits)
         product.iconPNG = c.icon;
         const ProductBadge::Look look = ProductBadge::look(product, 18);
         EXPECT_EQ(look.showsIcon(), c.showsIcon) << c.name;
-        if (look.showsIcon())
+        if (look.showsIcon()) {
             EXPECT_LE(qMax(look.icon.width(), look.icon.height()), 256) << c.name;
+        }
     }
 }
 
