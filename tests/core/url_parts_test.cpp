@@ -43,8 +43,9 @@ TEST(UrlParts, FollowsTheGrammarStrictly)
     for (const Case& c : cases) {
         const auto parts = UrlParts::parse(QStringView(c.text));
         EXPECT_EQ(bool(parts), c.parses) << QString::fromUtf16(c.text).toStdString();
-        if (parts)
+        if (parts) {
             EXPECT_EQ(parts->scheme, c.scheme) << QString::fromUtf16(c.text).toStdString();
+        }
     }
 }
 

@@ -41,7 +41,7 @@ TEST(AppData, DefaultFolderUnlessADevelopmentFolderIsNamed)
         EXPECT_EQ(AppData::directory(), defaultFolder());
     }
     {
-        WithInfoList list(QString());
+        WithInfoList list{QString()};
         EXPECT_EQ(AppData::directory(), defaultFolder());
     }
     {
