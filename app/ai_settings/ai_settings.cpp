@@ -47,7 +47,8 @@ std::optional<ConnectionKey> findKey(const QList<ConnectionKey>& keys, const QSt
 // Budget and prices as the form gives them; negative zero is a price of zero.
 std::optional<AgentError> numbersProblem(const AISettings::Entry& entry)
 {
-    if (entry.budget && (!std::isfinite(*entry.budget) || *entry.budget <= 0 || !entry.inputPrice || !entry.outputPrice))
+    if (entry.budget
+        && (!std::isfinite(*entry.budget) || *entry.budget <= 0 || !entry.inputPrice || !entry.outputPrice))
         return AgentError::notConfigured(invalidBudget);
     for (const auto& price : {entry.inputPrice, entry.outputPrice})
         if (price && (!std::isfinite(*price) || *price < 0))
@@ -62,9 +63,9 @@ AISettings::AISettings(UserDefaults& defaults, QSAgents::APIKeyStore keys, Provi
     : QObject(parent), m_defaults(defaults), m_keys(std::move(keys)), m_constructors(std::move(constructors))
 {
     const InfoList& info = InfoList::main();
-    DevelopmentSettings::migrateIfNeeded(info.bundleIdentifier.isEmpty() ? std::nullopt
-                                                                         : std::optional<QString>(info.bundleIdentifier),
-                                         info.developmentDataDirectory.has_value(), m_defaults);
+    DevelopmentSettings::migrateIfNeeded(
+        info.bundleIdentifier.isEmpty() ? std::nullopt : std::optional<QString>(info.bundleIdentifier),
+        info.developmentDataDirectory.has_value(), m_defaults);
 
     m_selectedID = m_defaults.string(text(AISettingsKeys::researchConnection)).value_or(defaultResearchID);
     m_model = modelFor(m_selectedID);

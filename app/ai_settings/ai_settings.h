@@ -98,9 +98,8 @@ public:
 
     // The unmetered provider of a connection (for the model list and the
     // connection test, which pass the key typed in the form).
-    QSAgents::AgentResult<QSAgents::AgentProviderPtr> makeProvider(const QSCore::AIConnection& connection,
-                                                                   const std::optional<QString>& apiKey,
-                                                                   bool requireModel) const;
+    QSAgents::AgentResult<QSAgents::AgentProviderPtr>
+    makeProvider(const QSCore::AIConnection& connection, const std::optional<QString>& apiKey, bool requireModel) const;
 
 signals:
     // A published value changed, after it was stored.

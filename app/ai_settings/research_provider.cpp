@@ -52,8 +52,8 @@ std::optional<AgentError> toolPathProblem(const AIConnection& connection)
         return std::nullopt;
     // QFileInfo counts ":/…" resource paths as absolute, hence the explicit test.
     const QFileInfo info(path);
-    const bool usable = path.startsWith(QLatin1Char('/')) && !path.contains(QChar(0)) && info.isFile()
-        && info.isExecutable();
+    const bool usable =
+        path.startsWith(QLatin1Char('/')) && !path.contains(QChar(0)) && info.isFile() && info.isExecutable();
     if (usable)
         return std::nullopt;
     return AgentError::notConfigured(badToolLeadIn + connection.key().title() + badToolTail);
@@ -76,8 +76,8 @@ QSAgents::AgentResult<AgentProviderPtr> make(const AIConnection& connection, con
 
     // Keys are trimmed as the settings save them, and one that would break a
     // request header (a second pasted line) never reaches a provider.
-    const QString key = QSAgents::APIKeyText::trimmed(
-        apiKey ? *apiKey : keys.key(QSCore::ConnectionKey{connection.provider, connection.mode}.keychainAccount()).value_or(QString()));
+    const QString account = QSCore::ConnectionKey{connection.provider, connection.mode}.keychainAccount();
+    const QString key = QSAgents::APIKeyText::trimmed(apiKey ? *apiKey : keys.key(account).value_or(QString()));
     if (key.isEmpty())
         return AgentError::notConfigured(noKey);
     if (auto problem = QSAgents::APIKeyText::problem(key))

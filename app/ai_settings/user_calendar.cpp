@@ -66,7 +66,8 @@ UserCalendar UserCalendar::current()
 {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(icu::Locale::getDefault(), status));
-    const QString type = U_SUCCESS(status) && calendar ? QString::fromLatin1(calendar->getType()) : QStringLiteral("gregorian");
+    const QString type =
+        U_SUCCESS(status) && calendar ? QString::fromLatin1(calendar->getType()) : QStringLiteral("gregorian");
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
     icu::UnicodeString zoneID;
     if (zone)

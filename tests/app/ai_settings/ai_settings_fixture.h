@@ -46,8 +46,8 @@ struct StillClock {
     }
 };
 
-inline Quillstar::AIUsageRecord usageRecord(const QString& connectionID, QSCore::Date date,
-                                            std::optional<double> cost, const QString& model = QStringLiteral("m"))
+inline Quillstar::AIUsageRecord usageRecord(const QString& connectionID, QSCore::Date date, std::optional<double> cost,
+                                            const QString& model = QStringLiteral("m"))
 {
     return {QSCore::newUuid(), date, connectionID, model, 100, 200, cost};
 }
@@ -120,8 +120,8 @@ public:
                 return make(QString::fromLatin1(kind), connection, {});
             };
         };
-        return {withKey("anthropicAPI"), withKey("openAIAPI"), withKey("geminiAPI"), withKey("chatCompletions"),
-                withTool("claudeCode"), withTool("codex")};
+        return {withKey("anthropicAPI"),    withKey("openAIAPI"),   withKey("geminiAPI"),
+                withKey("chatCompletions"), withTool("claudeCode"), withTool("codex")};
     }
 
     QList<Built> built() const

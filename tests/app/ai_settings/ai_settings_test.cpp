@@ -47,7 +47,8 @@ struct Settings {
         for (const QString& key : defaults.keys())
             if (key != leftOut)
                 text += key + QLatin1Char('=') + QString::number(defaults.value(key)->index()) + QLatin1Char(';')
-                + defaults.string(key).value_or(QString::number(defaults.real(key).value_or(-1))) + QLatin1Char('\n');
+                    + defaults.string(key).value_or(QString::number(defaults.real(key).value_or(-1)))
+                    + QLatin1Char('\n');
         return text + QString::number(secrets->count());
     }
 };
@@ -87,7 +88,8 @@ TEST(AISettings, ChoicesAreTheConnectionsThatResearchTheWeb)
     QStringList ids;
     for (const auto& key : AISettings::choices())
         ids.append(key.id());
-    EXPECT_EQ(ids, (QStringList{"anthropic.plan", "openAI.plan", "anthropic.apiKey", "openAI.apiKey", "gemini.apiKey"}));
+    EXPECT_EQ(ids,
+              (QStringList{"anthropic.plan", "openAI.plan", "anthropic.apiKey", "openAI.apiKey", "gemini.apiKey"}));
 }
 
 TEST(AISettings, ReadsStoredValuesAsTheyAre)
@@ -130,8 +132,8 @@ TEST(AISettings, LabelsNameTheRoute)
     const LabelCase cases[] = {
         {"anthropic.plan", "openAI.apiKey", "", "Claude plan, or OpenAI API if needed",
          "Claude plan, or OpenAI API if needed"},
-        {"openAI.apiKey", "openAI.apiKey", "", "OpenAI API", "OpenAI API"},  // a fallback equal to the research one
-        {"openAI.apiKey", "kimi.apiKey", "kimi.apiKey", "OpenAI API", "Kimi API"}, // not a research choice
+        {"openAI.apiKey", "openAI.apiKey", "", "OpenAI API", "OpenAI API"}, // a fallback equal to the research one
+        {"openAI.apiKey", "kimi.apiKey", "kimi.apiKey", "OpenAI API", "Kimi API"},       // not a research choice
         {"openAI.apiKey", "unknown", "deepseek.apiKey", "OpenAI API", "Not configured"}, // letter case matters
         {"gemini.plan", "anthropic.plan", "openAI.plan", "Not configured, or Claude plan if needed", "OpenAI plan"},
     };
@@ -199,9 +201,7 @@ struct SaveCase {
 TEST(AISettings, SaveRefusesBadValuesAndWritesNothing)
 {
     const auto entry = [](const char* id, std::optional<double> budget, std::optional<double> in,
-                          std::optional<double> out) {
-        return AISettings::Entry{id, "m", "", budget, in, out};
-    };
+                          std::optional<double> out) { return AISettings::Entry{id, "m", "", budget, in, out}; };
     const auto refused = [](const QString& text) { return AgentError::notConfigured(text); };
     const SaveCase cases[] = {
         {"notAResearchChoice", entry("kimi.apiKey", {}, {}, {}), "", refused(chooseConnection)},
@@ -217,7 +217,9 @@ TEST(AISettings, SaveRefusesBadValuesAndWritesNothing)
         {"negativePrice", entry("openAI.apiKey", {}, -0.01, {}), "", refused(invalidPrice)},
         {"negativePriceWithBudget", entry("openAI.apiKey", 5, 1, -1), "", refused(invalidPrice)},
         {"infinitePrice", entry("openAI.apiKey", {}, {}, infinity), "", refused(invalidPrice)},
-        {"keyWithALineBreak", {"openAI.apiKey", "m", "sk-1\nsk-2", {}, {}, {}}, "",
+        {"keyWithALineBreak",
+         {"openAI.apiKey", "m", "sk-1\nsk-2", {}, {}, {}},
+         "",
          refused("The API key contains a line break or another control character. Copy the key again and paste it "
                  "as one line.")},
     };

@@ -48,8 +48,8 @@ struct GateCase {
     std::vector<PastRecord> records;
     const char* now = "2025-03-15T12:00:00Z";
     UserCalendar calendar = gregorian();
-    bool alreadyInFlight = false;     // a budgeted request of the connection is under way
-    bool otherInFlight = false;       // one of another connection is
+    bool alreadyInFlight = false; // a budgeted request of the connection is under way
+    bool otherInFlight = false;   // one of another connection is
     bool unreadableFile = false;
     std::optional<AgentError> refusal; // nothing: the request passes
     bool marksInFlight = false;
@@ -57,7 +57,10 @@ struct GateCase {
 
 const QString openAI = QStringLiteral("openAI.apiKey");
 
-AgentError limit(const QString& text) { return AgentError::limitReached(text); }
+AgentError limit(const QString& text)
+{
+    return AgentError::limitReached(text);
+}
 
 std::vector<GateCase> gateCases()
 {
@@ -66,64 +69,147 @@ std::vector<GateCase> gateCases()
     };
     return {
         // Step 1: a locked store refuses everything, budget or not.
-        {.name = "LockedStoreRefusesAPlanRequest", .connection = connectionOf("anthropic.plan"), .records = {}, .unreadableFile = true,
+        {.name = "LockedStoreRefusesAPlanRequest",
+         .connection = connectionOf("anthropic.plan"),
+         .records = {},
+         .unreadableFile = true,
          .refusal = AgentError::failed(pausedText)},
-        {.name = "LockedStoreRefusesBeforeCheckingTheBudget", .connection = budgeted(0), .records = {}, .unreadableFile = true,
+        {.name = "LockedStoreRefusesBeforeCheckingTheBudget",
+         .connection = budgeted(0),
+         .records = {},
+         .unreadableFile = true,
          .refusal = AgentError::failed(pausedText)},
         // Step 2: no budget, or a plan connection, passes unmarked.
         {"PlanConnectionPassesEvenWithABudgetAndAnUnpricedRecord",
-         QSCore::AIConnection{QStringLiteral("openAI.plan"), QSCore::AIProvider::openAI, QSCore::ConnectionMode::plan,
-                              true, {}, {}, 5.0, 1.0, 2.0},
+         connectionOf("openAI.plan", 5.0, 1.0, 2.0),
          {{"openAI.plan", "2025-03-02T00:00:00Z", std::nullopt}}},
-        {"APIKeyWithoutBudgetPassesWithAnUnpricedRecord", connectionOf("openAI.apiKey"),
+        {"APIKeyWithoutBudgetPassesWithAnUnpricedRecord",
+         connectionOf("openAI.apiKey"),
          {{"openAI.apiKey", "2025-03-02T00:00:00Z", std::nullopt}}},
         // Step 3: the budget and both prices must be usable.
-        {.name = "ZeroBudget", .connection = budgeted(0), .records = {}, .refusal = AgentError::notConfigured(invalidBudgetText)},
-        {.name = "NegativeBudget", .connection = budgeted(-5), .records = {}, .refusal = AgentError::notConfigured(invalidBudgetText)},
-        {.name = "InfiniteBudget", .connection = budgeted(infinity), .records = {}, .refusal = AgentError::notConfigured(invalidBudgetText)},
-        {.name = "NaNBudget", .connection = budgeted(std::nan("")), .records = {}, .refusal = AgentError::notConfigured(invalidBudgetText)},
-        {.name = "MissingInputPrice", .connection = budgeted(5, std::nullopt), .records = {}, .refusal = AgentError::notConfigured(invalidBudgetText)},
-        {.name = "NegativeOutputPriceBeforeTheInFlightTest", .connection = budgeted(5, 1.0, -1.0), .records = {}, .alreadyInFlight = true,
+        {.name = "ZeroBudget",
+         .connection = budgeted(0),
+         .records = {},
          .refusal = AgentError::notConfigured(invalidBudgetText)},
-        {.name = "InfinitePrice", .connection = budgeted(5, infinity), .records = {}, .refusal = AgentError::notConfigured(invalidBudgetText)},
-        {.name = "ZeroAndNegativeZeroPricesPass", .connection = budgeted(5, 0.0, -0.0), .records = {}, .marksInFlight = true},
-        // Step 4: one budgeted request per connection at a time.
-        {.name = "SecondRequestWhileOneRuns", .connection = budgeted(5), .records = {}, .alreadyInFlight = true, .refusal = limit(inFlightText)},
-        {.name = "InFlightBeforeUnpriced", .connection = budgeted(5), .records = {{"openAI.apiKey", "2025-03-02T00:00:00Z", std::nullopt}},
-         .alreadyInFlight = true, .refusal = limit(inFlightText)},
-        {.name = "AnotherConnectionInFlightDoesNotBlock", .connection = budgeted(5), .records = {}, .otherInFlight = true, .marksInFlight = true},
-        // Step 5: an unpriced record this month makes the budget uncheckable.
-        {.name = "UnpricedRecordThisMonth", .connection = budgeted(5), .records = {{"openAI.apiKey", "2025-03-01T00:00:00Z", std::nullopt}},
-         .refusal = limit(unpricedText)},
-        {.name = "UnpricedBeforeBudgetReached", .connection = budgeted(5), .records = {{"openAI.apiKey", "2025-03-02T00:00:00Z", 9.0}, {"openAI.apiKey", "2025-03-03T00:00:00Z", std::nullopt}},
-         .refusal = limit(unpricedText)},
-        {.name = "UnpricedRecordLastMonthIsForgotten", .connection = budgeted(5), .records = {{"openAI.apiKey", "2025-02-28T23:59:59Z", std::nullopt}, {"openAI.apiKey", "2025-02-10T00:00:00Z", 50.0}},
+        {.name = "NegativeBudget",
+         .connection = budgeted(-5),
+         .records = {},
+         .refusal = AgentError::notConfigured(invalidBudgetText)},
+        {.name = "InfiniteBudget",
+         .connection = budgeted(infinity),
+         .records = {},
+         .refusal = AgentError::notConfigured(invalidBudgetText)},
+        {.name = "NaNBudget",
+         .connection = budgeted(std::nan("")),
+         .records = {},
+         .refusal = AgentError::notConfigured(invalidBudgetText)},
+        {.name = "MissingInputPrice",
+         .connection = budgeted(5, std::nullopt),
+         .records = {},
+         .refusal = AgentError::notConfigured(invalidBudgetText)},
+        {.name = "NegativeOutputPriceBeforeTheInFlightTest",
+         .connection = budgeted(5, 1.0, -1.0),
+         .records = {},
+         .alreadyInFlight = true,
+         .refusal = AgentError::notConfigured(invalidBudgetText)},
+        {.name = "InfinitePrice",
+         .connection = budgeted(5, infinity),
+         .records = {},
+         .refusal = AgentError::notConfigured(invalidBudgetText)},
+        {.name = "ZeroAndNegativeZeroPricesPass",
+         .connection = budgeted(5, 0.0, -0.0),
+         .records = {},
          .marksInFlight = true},
-        {.name = "UnpricedRecordOfAnotherConnection", .connection = budgeted(5), .records = {{"gemini.apiKey", "2025-03-02T00:00:00Z", std::nullopt}},
+        // Step 4: one budgeted request per connection at a time.
+        {.name = "SecondRequestWhileOneRuns",
+         .connection = budgeted(5),
+         .records = {},
+         .alreadyInFlight = true,
+         .refusal = limit(inFlightText)},
+        {.name = "InFlightBeforeUnpriced",
+         .connection = budgeted(5),
+         .records = {{"openAI.apiKey", "2025-03-02T00:00:00Z", std::nullopt}},
+         .alreadyInFlight = true,
+         .refusal = limit(inFlightText)},
+        {.name = "AnotherConnectionInFlightDoesNotBlock",
+         .connection = budgeted(5),
+         .records = {},
+         .otherInFlight = true,
+         .marksInFlight = true},
+        // Step 5: an unpriced record this month makes the budget uncheckable.
+        {.name = "UnpricedRecordThisMonth",
+         .connection = budgeted(5),
+         .records = {{"openAI.apiKey", "2025-03-01T00:00:00Z", std::nullopt}},
+         .refusal = limit(unpricedText)},
+        {.name = "UnpricedBeforeBudgetReached",
+         .connection = budgeted(5),
+         .records = {{"openAI.apiKey", "2025-03-02T00:00:00Z", 9.0},
+                     {"openAI.apiKey", "2025-03-03T00:00:00Z", std::nullopt}},
+         .refusal = limit(unpricedText)},
+        {.name = "UnpricedRecordLastMonthIsForgotten",
+         .connection = budgeted(5),
+         .records = {{"openAI.apiKey", "2025-02-28T23:59:59Z", std::nullopt},
+                     {"openAI.apiKey", "2025-02-10T00:00:00Z", 50.0}},
+         .marksInFlight = true},
+        {.name = "UnpricedRecordOfAnotherConnection",
+         .connection = budgeted(5),
+         .records = {{"gemini.apiKey", "2025-03-02T00:00:00Z", std::nullopt}},
          .marksInFlight = true},
         // Step 6: the month's estimate against the budget.
-        {.name = "BudgetReached", .connection = budgeted(5), .records = {{"openAI.apiKey", "2025-03-02T00:00:00Z", 3.0}, {"openAI.apiKey", "2025-03-03T00:00:00Z", 2.0}},
+        {.name = "BudgetReached",
+         .connection = budgeted(5),
+         .records = {{"openAI.apiKey", "2025-03-02T00:00:00Z", 3.0}, {"openAI.apiKey", "2025-03-03T00:00:00Z", 2.0}},
          .refusal = limit(reachedText)},
-        {.name = "JustBelowTheBudget", .connection = budgeted(5), .records = {{"openAI.apiKey", "2025-03-02T00:00:00Z", 3.0}, {"openAI.apiKey", "2025-03-03T00:00:00Z", 1.99}},
+        {.name = "JustBelowTheBudget",
+         .connection = budgeted(5),
+         .records = {{"openAI.apiKey", "2025-03-02T00:00:00Z", 3.0}, {"openAI.apiKey", "2025-03-03T00:00:00Z", 1.99}},
          .marksInFlight = true},
-        {.name = "OtherConnectionsSpendingDoesNotCount", .connection = budgeted(5), .records = {{"gemini.apiKey", "2025-03-02T00:00:00Z", 10.0}},
+        {.name = "OtherConnectionsSpendingDoesNotCount",
+         .connection = budgeted(5),
+         .records = {{"gemini.apiKey", "2025-03-02T00:00:00Z", 10.0}},
          .marksInFlight = true},
-        {.name = "NextMonthStartsAfresh", .connection = budgeted(5), .records = {{"openAI.apiKey", "2025-03-31T23:59:59Z", 5.0}},
-         .now = "2025-04-01T00:00:00Z", .marksInFlight = true},
+        {.name = "NextMonthStartsAfresh",
+         .connection = budgeted(5),
+         .records = {{"openAI.apiKey", "2025-03-31T23:59:59Z", 5.0}},
+         .now = "2025-04-01T00:00:00Z",
+         .marksInFlight = true},
         // Months turn at the user's midnight, in the user's calendar.
-        {.name = "BerlinMonthTurnedWhileUTCIsStillInFebruary", .connection = budgeted(5), .records = {{"openAI.apiKey", "2025-02-28T23:50:00+01:00", 5.0}}, .now = "2025-03-01T00:30:00+01:00",
-         .calendar = gregorian("Europe/Berlin"), .marksInFlight = true},
-        {.name = "TheSameMomentsAreOneMonthInUTC", .connection = budgeted(5), .records = {{"openAI.apiKey", "2025-02-28T23:50:00+01:00", 5.0}},
-         .now = "2025-03-01T00:30:00+01:00", .calendar = gregorian("UTC"), .refusal = limit(reachedText)},
-        {.name = "LosAngelesIsStillInMarchWhenUTCIsInApril", .connection = budgeted(5), .records = {{"openAI.apiKey", "2025-03-31T10:00:00-07:00", 5.0}}, .now = "2025-03-31T18:00:00-07:00",
-         .calendar = gregorian("America/Los_Angeles"), .refusal = limit(reachedText)},
-        {.name = "SummerTimeOffsetAtTheMonthsTurn", .connection = budgeted(5), .records = {{"openAI.apiKey", "2025-03-31T23:59:00+02:00", 5.0}},
-         .now = "2025-04-01T00:01:00+02:00", .calendar = gregorian("Europe/Berlin"), .marksInFlight = true},
-        {.name = "PersianNewYearStartsAMonthMidMarch", .connection = budgeted(5), .records = {{"openAI.apiKey", "2025-03-20T12:00:00+03:30", 5.0}},
-         .now = "2025-03-21T12:00:00+03:30", .calendar = UserCalendar(QStringLiteral("persian"), QStringLiteral("Asia/Tehran")),
+        {.name = "BerlinMonthTurnedWhileUTCIsStillInFebruary",
+         .connection = budgeted(5),
+         .records = {{"openAI.apiKey", "2025-02-28T23:50:00+01:00", 5.0}},
+         .now = "2025-03-01T00:30:00+01:00",
+         .calendar = gregorian("Europe/Berlin"),
          .marksInFlight = true},
-        {.name = "TheSameDaysAreOneGregorianMonth", .connection = budgeted(5), .records = {{"openAI.apiKey", "2025-03-20T12:00:00+03:30", 5.0}},
-         .now = "2025-03-21T12:00:00+03:30", .calendar = gregorian("Asia/Tehran"), .refusal = limit(reachedText)},
+        {.name = "TheSameMomentsAreOneMonthInUTC",
+         .connection = budgeted(5),
+         .records = {{"openAI.apiKey", "2025-02-28T23:50:00+01:00", 5.0}},
+         .now = "2025-03-01T00:30:00+01:00",
+         .calendar = gregorian("UTC"),
+         .refusal = limit(reachedText)},
+        {.name = "LosAngelesIsStillInMarchWhenUTCIsInApril",
+         .connection = budgeted(5),
+         .records = {{"openAI.apiKey", "2025-03-31T10:00:00-07:00", 5.0}},
+         .now = "2025-03-31T18:00:00-07:00",
+         .calendar = gregorian("America/Los_Angeles"),
+         .refusal = limit(reachedText)},
+        {.name = "SummerTimeOffsetAtTheMonthsTurn",
+         .connection = budgeted(5),
+         .records = {{"openAI.apiKey", "2025-03-31T23:59:00+02:00", 5.0}},
+         .now = "2025-04-01T00:01:00+02:00",
+         .calendar = gregorian("Europe/Berlin"),
+         .marksInFlight = true},
+        {.name = "PersianNewYearStartsAMonthMidMarch",
+         .connection = budgeted(5),
+         .records = {{"openAI.apiKey", "2025-03-20T12:00:00+03:30", 5.0}},
+         .now = "2025-03-21T12:00:00+03:30",
+         .calendar = UserCalendar(QStringLiteral("persian"), QStringLiteral("Asia/Tehran")),
+         .marksInFlight = true},
+        {.name = "TheSameDaysAreOneGregorianMonth",
+         .connection = budgeted(5),
+         .records = {{"openAI.apiKey", "2025-03-20T12:00:00+03:30", 5.0}},
+         .now = "2025-03-21T12:00:00+03:30",
+         .calendar = gregorian("Asia/Tehran"),
+         .refusal = limit(reachedText)},
     };
 }
 
@@ -132,7 +218,7 @@ void PrintTo(const GateCase& c, std::ostream* out)
     *out << c.name;
 }
 
-class BudgetGate : public testing::TestWithParam<GateCase> {};
+class BudgetGate : public testing::TestWithParam<GateCase> { };
 
 TEST_P(BudgetGate, DecidesInOrder)
 {
@@ -190,14 +276,15 @@ TEST(AIUsageStore, EndingARequestLetsTheNextOneThrough)
 TEST(AIUsageStore, EstimatedCostSumsThePricedRecordsOfTheMonth)
 {
     DataFolder folder;
-    writeRecords(folder, {
-                             usageRecord("openAI.apiKey", at("2025-03-01T00:00:00Z"), 1.25),
-                             usageRecord("openAI.apiKey", at("2025-03-10T00:00:00Z"), std::nullopt),
-                             usageRecord("openAI.apiKey", at("2025-03-31T23:59:59Z"), 2.5),
-                             usageRecord("openAI.apiKey", at("2025-02-28T23:59:59Z"), 100),
-                             usageRecord("openAI.apiKey", at("2025-04-01T00:00:00Z"), 100),
-                             usageRecord("gemini.apiKey", at("2025-03-10T00:00:00Z"), 100),
-                         });
+    writeRecords(folder,
+                 {
+                     usageRecord("openAI.apiKey", at("2025-03-01T00:00:00Z"), 1.25),
+                     usageRecord("openAI.apiKey", at("2025-03-10T00:00:00Z"), std::nullopt),
+                     usageRecord("openAI.apiKey", at("2025-03-31T23:59:59Z"), 2.5),
+                     usageRecord("openAI.apiKey", at("2025-02-28T23:59:59Z"), 100),
+                     usageRecord("openAI.apiKey", at("2025-04-01T00:00:00Z"), 100),
+                     usageRecord("gemini.apiKey", at("2025-03-10T00:00:00Z"), 100),
+                 });
     AIUsageStore store(folder.path("ai-usage.json"));
     EXPECT_EQ(store.estimatedCost(openAI, at("2025-03-20T00:00:00Z"), gregorian()), 3.75);
     EXPECT_EQ(store.estimatedCost(openAI, at("2024-03-20T00:00:00Z"), gregorian()), 0.0);
@@ -223,7 +310,8 @@ TEST(AIUsageStore, OpensMissingEmptyAndDamagedFiles)
     {
         DataFolder folder;
         // A record without its model.
-        const QByteArray damaged = R"([{"connectionID":"openAI.apiKey","date":1,"id":"0F0E0D0C-0B0A-0908-0706-050403020100","inputTokens":1,"outputTokens":2}])";
+        const QByteArray damaged =
+            R"([{"connectionID":"openAI.apiKey","date":1,"id":"0F0E0D0C-0B0A-0908-0706-050403020100","inputTokens":1,"outputTokens":2}])";
         folder.write("ai-usage.json", damaged);
         AIUsageStore store(folder.path("ai-usage.json"));
         EXPECT_FALSE(store.canSave());
@@ -317,13 +405,15 @@ TEST(AIUsageStore, AFailedWriteLocksTheStore)
     const auto now = at("2025-03-15T12:00:00Z");
     ASSERT_FALSE(store.begin(connection, now, gregorian()));
 
-    EXPECT_EQ(store.record(QSAgents::AgentResponse{"{}", "m", 1, 2}, connection), AgentError::failed(recordFailureText));
+    EXPECT_EQ(store.record(QSAgents::AgentResponse{"{}", "m", 1, 2}, connection),
+              AgentError::failed(recordFailureText));
     EXPECT_TRUE(store.records().isEmpty());
     EXPECT_FALSE(store.canSave());
     EXPECT_EQ(changed.count(), 0);
     ASSERT_TRUE(store.errorMessage());
     EXPECT_TRUE(store.errorMessage()->startsWith("AI usage could not be saved. Further AI requests are paused. "));
-    EXPECT_GT(store.errorMessage()->size(), qsizetype(strlen("AI usage could not be saved. Further AI requests are paused. ")));
+    EXPECT_GT(store.errorMessage()->size(),
+              qsizetype(strlen("AI usage could not be saved. Further AI requests are paused. ")));
 
     store.endRequest(connection.id);
     EXPECT_EQ(store.begin(connection, now, gregorian()), AgentError::failed(pausedText));

@@ -81,8 +81,9 @@ TEST(DevelopmentSettings, CopiesOnlyWhitelistedEntriesOfTheRightTypeAndRange)
         UserDefaults defaults(folder.path("defaults.json"));
         const int copied = DevelopmentSettings::migrateIfNeeded(release, false, defaults, {{{c.key, c.value}}});
         EXPECT_EQ(copied, c.copied ? 1 : 0);
-        EXPECT_EQ(defaults.value(c.key), c.copied ? std::optional(c.value)
-                                                  : (QString(c.key) == flag ? std::optional<Value>(true) : std::nullopt));
+        EXPECT_EQ(defaults.value(c.key),
+                  c.copied ? std::optional(c.value)
+                           : (QString(c.key) == flag ? std::optional<Value>(true) : std::nullopt));
         EXPECT_EQ(defaults.boolean(flag), true);
     }
 }

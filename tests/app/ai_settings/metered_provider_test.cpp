@@ -13,8 +13,8 @@ using namespace Quillstar;
 using namespace AISettingsTest;
 using QSAgents::AgentError;
 using QSAgents::AgentProviderPtr;
-using QSAgents::CancelToken;
 using QSAgents::Cancelled;
+using QSAgents::CancelToken;
 using TestSupport::ScriptedProvider;
 
 namespace {
@@ -52,7 +52,7 @@ struct Case {
     QSCore::AIConnection connection;
     Base base;
     bool cancelFirst = false;
-    bool spentBudget = false;   // a record of this month has used the whole budget
+    bool spentBudget = false; // a record of this month has used the whole budget
     bool unwritableFile = false;
     // What comes back: the reply, an error, or a cancellation.
     std::optional<AgentError> error;
@@ -71,23 +71,55 @@ TEST(MeteredProvider, RecordsWhatEachOutcomeLeaves)
     const auto plan = connectionOf("anthropic.plan");
     const AgentError failure = AgentError::failed("The server did not answer.");
     const Case cases[] = {
-        {.name = "budgetedAnswer", .connection = budgeted, .base = Base::answers, .records = true,
-         .inputTokens = 1'000'000, .model = "reported-model", .cost = 14.0},
-        {.name = "budgetedFailure", .connection = budgeted, .base = Base::fails, .error = failure, .records = true,
+        {.name = "budgetedAnswer",
+         .connection = budgeted,
+         .base = Base::answers,
+         .records = true,
+         .inputTokens = 1'000'000,
+         .model = "reported-model",
+         .cost = 14.0},
+        {.name = "budgetedFailure",
+         .connection = budgeted,
+         .base = Base::fails,
+         .error = failure,
+         .records = true,
          .model = "model-of-openAI.apiKey"},
-        {.name = "budgetedCancelledWhileRunning", .connection = budgeted, .base = Base::cancels, .cancelled = true,
-         .records = true, .model = "model-of-openAI.apiKey"},
-        {.name = "throwingProviderCountsAsAFailure", .connection = budgeted, .base = Base::throws,
-         .error = AgentError::failed("wire cut"), .records = true, .model = "model-of-openAI.apiKey"},
-        {.name = "planAnswerHasNoCost", .connection = plan, .base = Base::answers, .records = true,
-         .inputTokens = 1'000'000, .model = "reported-model"},
+        {.name = "budgetedCancelledWhileRunning",
+         .connection = budgeted,
+         .base = Base::cancels,
+         .cancelled = true,
+         .records = true,
+         .model = "model-of-openAI.apiKey"},
+        {.name = "throwingProviderCountsAsAFailure",
+         .connection = budgeted,
+         .base = Base::throws,
+         .error = AgentError::failed("wire cut"),
+         .records = true,
+         .model = "model-of-openAI.apiKey"},
+        {.name = "planAnswerHasNoCost",
+         .connection = plan,
+         .base = Base::answers,
+         .records = true,
+         .inputTokens = 1'000'000,
+         .model = "reported-model"},
         {.name = "planFailureLeavesNothing", .connection = plan, .base = Base::fails, .error = failure},
         {.name = "planCancelledLeavesNothing", .connection = plan, .base = Base::cancels, .cancelled = true},
-        {.name = "cancelledBeforeTheGate", .connection = budgeted, .base = Base::answers, .cancelFirst = true,
-         .cancelled = true, .baseRuns = false},
-        {.name = "refusedByTheGate", .connection = budgeted, .base = Base::answers, .spentBudget = true,
-         .error = AgentError::limitReached(reachedText), .baseRuns = false},
-        {.name = "answerThatCannotBeRecorded", .connection = budgeted, .base = Base::answers, .unwritableFile = true,
+        {.name = "cancelledBeforeTheGate",
+         .connection = budgeted,
+         .base = Base::answers,
+         .cancelFirst = true,
+         .cancelled = true,
+         .baseRuns = false},
+        {.name = "refusedByTheGate",
+         .connection = budgeted,
+         .base = Base::answers,
+         .spentBudget = true,
+         .error = AgentError::limitReached(reachedText),
+         .baseRuns = false},
+        {.name = "answerThatCannotBeRecorded",
+         .connection = budgeted,
+         .base = Base::answers,
+         .unwritableFile = true,
          .error = AgentError::failed(recordFailureText)},
     };
     for (const Case& c : cases) {
@@ -95,8 +127,9 @@ TEST(MeteredProvider, RecordsWhatEachOutcomeLeaves)
         DataFolder folder;
         StillClock time;
         if (c.spentBudget)
-            folder.write("ai-usage.json", QSCore::Json::encode(QList<AIUsageRecord>{
-                                              usageRecord(c.connection.id, at("2025-03-01T00:00:00Z"), 100.0)}));
+            folder.write("ai-usage.json",
+                         QSCore::Json::encode(
+                             QList<AIUsageRecord>{usageRecord(c.connection.id, at("2025-03-01T00:00:00Z"), 100.0)}));
         if (c.unwritableFile)
             folder.write("blocker", "not a folder");
         const QString file = folder.path(c.unwritableFile ? "blocker/ai-usage.json" : "ai-usage.json");
@@ -105,18 +138,18 @@ TEST(MeteredProvider, RecordsWhatEachOutcomeLeaves)
 
         std::atomic<bool> ran = false;
         std::atomic<bool> markedWhileRunning = false;
-        auto base = scripted(c.connection, [&](const QSAgents::AgentRequest&, const CancelToken&)
-                                               -> AgentResult<AgentResponse> {
-            ran = true;
-            markedWhileRunning = inFlight(store, c.connection.id);
-            switch (c.base) {
-            case Base::answers: return reply();
-            case Base::fails: return failure;
-            case Base::cancels: return Cancelled{};
-            case Base::throws: throw std::runtime_error("wire cut");
-            }
-            return Cancelled{};
-        });
+        auto base = scripted(c.connection,
+                             [&](const QSAgents::AgentRequest&, const CancelToken&) -> AgentResult<AgentResponse> {
+                                 ran = true;
+                                 markedWhileRunning = inFlight(store, c.connection.id);
+                                 switch (c.base) {
+                                 case Base::answers: return reply();
+                                 case Base::fails: return failure;
+                                 case Base::cancels: return Cancelled{};
+                                 case Base::throws: throw std::runtime_error("wire cut");
+                                 }
+                                 return Cancelled{};
+                             });
         const auto result = runJob(std::make_shared<MeteredProvider>(base, store), c.cancelFirst);
 
         EXPECT_EQ(ran, c.baseRuns);
@@ -213,7 +246,8 @@ TEST(MeteredProvider, ConcurrentJobsOnABudgetedConnectionPassTheGateOneAtATime)
     const auto connection = connectionOf("openAI.apiKey", 1000.0, 1.0, 1.0);
 
     for (const bool holdFirst : {true, false}) {
-        SCOPED_TRACE(holdFirst ? "the first job holds until every other has been refused" : "jobs run freely");
+        SCOPED_TRACE(holdFirst ? "the first job holds until every other has had its answer from the gate"
+                               : "jobs run freely");
         const qsizetype recordsBefore = store.records().size();
         std::atomic<int> running = 0;
         std::atomic<int> mostAtOnce = 0;
@@ -225,10 +259,9 @@ TEST(MeteredProvider, ConcurrentJobsOnABudgetedConnectionPassTheGateOneAtATime)
                      [&](const QSAgents::AgentRequest&, const CancelToken& cancel) -> AgentResult<AgentResponse> {
                          const int now = ++running;
                          int most = mostAtOnce;
-                         while (now > most && !mostAtOnce.compare_exchange_weak(most, now)) {
-                         }
+                         while (now > most && !mostAtOnce.compare_exchange_weak(most, now)) { }
                          const bool first = ++ran == 1;
-                         while (holdFirst && first && refused < jobs - 1 && !cancel.isCancelled())
+                         while (holdFirst && first && refused + ran < jobs && !cancel.isCancelled())
                              QThread::yieldCurrentThread();
                          for (int i = 0; i < 50; ++i)
                              QThread::yieldCurrentThread();
@@ -288,10 +321,9 @@ TEST(RoutedProvider, GivesTheRoutesAnswerOrItsFailure)
     const auto run = [](std::vector<AgentResult<AgentResponse>> outcomes, bool cancel = false) {
         QList<AgentProviderPtr> providers;
         for (std::size_t i = 0; i < outcomes.size(); ++i)
-            providers.append(scripted(connectionOf(i == 0 ? "openAI.apiKey" : "anthropic.plan"),
-                                      [outcome = outcomes[i]](const QSAgents::AgentRequest&, const CancelToken&) {
-                                          return outcome;
-                                      }));
+            providers.append(scripted(
+                connectionOf(i == 0 ? "openAI.apiKey" : "anthropic.plan"),
+                [outcome = outcomes[i]](const QSAgents::AgentRequest&, const CancelToken&) { return outcome; }));
         return runJob(std::make_shared<RoutedProvider>(providers), cancel);
     };
     const AgentError limit = AgentError::limitReached("limit");

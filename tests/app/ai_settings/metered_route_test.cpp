@@ -33,7 +33,7 @@ struct Case {
     Research research;
     const char* fallback = "anthropic.plan";
     bool fallbackSpent = false;
-    QStringList ran;     // the providers that ran a job, in order
+    QStringList ran; // the providers that ran a job, in order
     const char* answeredBy = nullptr;
     std::optional<AgentError> error;
     std::vector<ExpectedRecord> records; // the records the job added
@@ -42,19 +42,35 @@ struct Case {
 TEST(MeteredRoute, ResearchFallsBackAndLeavesExactlyTheRightRecords)
 {
     const Case cases[] = {
-        {.name = "exhaustedBudgetFallsBack", .research = Research::spentBudget, .ran = {"anthropic.plan"},
-         .answeredBy = "anthropic.plan", .records = {{"anthropic.plan", "answered-by-anthropic.plan", 1000, {}}}},
-        {.name = "unpricedMonthFallsBack", .research = Research::unpricedEarlier, .ran = {"anthropic.plan"},
-         .answeredBy = "anthropic.plan", .records = {{"anthropic.plan", "answered-by-anthropic.plan", 1000, {}}}},
-        {.name = "failureFallsBackAndIsRecordedUnpriced", .research = Research::fails,
-         .ran = {"openAI.apiKey", "anthropic.plan"}, .answeredBy = "anthropic.plan",
+        {.name = "exhaustedBudgetFallsBack",
+         .research = Research::spentBudget,
+         .ran = {"anthropic.plan"},
+         .answeredBy = "anthropic.plan",
+         .records = {{"anthropic.plan", "answered-by-anthropic.plan", 1000, {}}}},
+        {.name = "unpricedMonthFallsBack",
+         .research = Research::unpricedEarlier,
+         .ran = {"anthropic.plan"},
+         .answeredBy = "anthropic.plan",
+         .records = {{"anthropic.plan", "answered-by-anthropic.plan", 1000, {}}}},
+        {.name = "failureFallsBackAndIsRecordedUnpriced",
+         .research = Research::fails,
+         .ran = {"openAI.apiKey", "anthropic.plan"},
+         .answeredBy = "anthropic.plan",
          .records = {{"openAI.apiKey", "gpt-research", 0, {}},
                      {"anthropic.plan", "answered-by-anthropic.plan", 1000, {}}}},
-        {.name = "researchAnswers", .research = Research::answers, .ran = {"openAI.apiKey"},
-         .answeredBy = "openAI.apiKey", .records = {{"openAI.apiKey", "answered-by-openAI.apiKey", 1000, 0.014}}},
-        {.name = "refusalEndsTheRoute", .research = Research::refuses, .ran = {"openAI.apiKey"},
-         .error = AgentError::refused(), .records = {{"openAI.apiKey", "gpt-research", 0, {}}}},
-        {.name = "bothBudgetsSpent", .research = Research::spentBudget, .fallback = "gemini.apiKey",
+        {.name = "researchAnswers",
+         .research = Research::answers,
+         .ran = {"openAI.apiKey"},
+         .answeredBy = "openAI.apiKey",
+         .records = {{"openAI.apiKey", "answered-by-openAI.apiKey", 1000, 0.014}}},
+        {.name = "refusalEndsTheRoute",
+         .research = Research::refuses,
+         .ran = {"openAI.apiKey"},
+         .error = AgentError::refused(),
+         .records = {{"openAI.apiKey", "gpt-research", 0, {}}}},
+        {.name = "bothBudgetsSpent",
+         .research = Research::spentBudget,
+         .fallback = "gemini.apiKey",
          .fallbackSpent = true,
          .error = AgentError::limitReached("The estimated monthly token budget has been reached for Gemini API.")},
     };
@@ -70,11 +86,15 @@ TEST(MeteredRoute, ResearchFallsBackAndLeavesExactlyTheRightRecords)
         ASSERT_FALSE(keys.save("sk-gemini", "gemini"));
         FakeProviders fakes;
         if (c.research == Research::fails)
-            fakes.script("openAI.apiKey", [](const QSAgents::AgentRequest&, const CancelToken&)
-                                              -> AgentResult<AgentResponse> { return AgentError::failed("HTTP 500"); });
+            fakes.script("openAI.apiKey",
+                         [](const QSAgents::AgentRequest&, const CancelToken&) -> AgentResult<AgentResponse> {
+                             return AgentError::failed("HTTP 500");
+                         });
         if (c.research == Research::refuses)
-            fakes.script("openAI.apiKey", [](const QSAgents::AgentRequest&, const CancelToken&)
-                                              -> AgentResult<AgentResponse> { return AgentError::refused(); });
+            fakes.script("openAI.apiKey",
+                         [](const QSAgents::AgentRequest&, const CancelToken&) -> AgentResult<AgentResponse> {
+                             return AgentError::refused();
+                         });
 
         // Research through the OpenAI API on a budget of $10 a month.
         AISettings settings(defaults, keys, fakes.constructors());

@@ -25,7 +25,8 @@ TEST(UserCalendar, MonthsTurnAtTheUsersMidnightInTheUsersCalendar)
         {"gregorian", "UTC", "2024-02-29T23:59:59Z", "2024-02-01T00:00:00Z", "2024-03-01T00:00:00Z"},
         {"gregorian", "UTC", "2024-12-31T23:59:59Z", "2024-12-01T00:00:00Z", "2025-01-01T00:00:00Z"},
         // Berlin: winter time at the start of March, summer time at its end.
-        {"gregorian", "Europe/Berlin", "2025-03-15T12:00:00Z", "2025-03-01T00:00:00+01:00", "2025-04-01T00:00:00+02:00"},
+        {"gregorian", "Europe/Berlin", "2025-03-15T12:00:00Z", "2025-03-01T00:00:00+01:00",
+         "2025-04-01T00:00:00+02:00"},
         {"gregorian", "Pacific/Kiritimati", "2025-03-31T12:00:00Z", "2025-04-01T00:00:00+14:00",
          "2025-05-01T00:00:00+14:00"},
         // Paraguay skipped midnight on 1 October 2017: the month began at 01:00 summer time.
