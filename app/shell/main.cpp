@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
+#include <QNetworkProxyFactory>
 #include <QTimer>
 
 #include <cstdio>
@@ -31,6 +32,8 @@ int main(int argc, char* argv[])
     QApplication::setApplicationVersion(InfoList::main().version);
     QApplication::setDesktopFileName(InfoList::main().bundleIdentifier);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillstar/quillstar.svg")));
+    // AI services, feedback and updates go through the desktop's proxy settings.
+    QNetworkProxyFactory::setUseSystemConfiguration(true);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Plan and carry out the launch marketing of your products."));
