@@ -23,6 +23,7 @@
 // Maps from text to a value (`QMap<QString, T>`) are JSON objects.
 
 #include "date.h"
+#include "shared_optional.h"
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -85,6 +86,7 @@ concept TextEnum = std::is_enum_v<E> && requires { EnumText<E>::items; };
 
 template <class T> struct IsOptional : std::false_type {};
 template <class T> struct IsOptional<std::optional<T>> : std::true_type {};
+template <class T> struct IsOptional<SharedOptional<T>> : std::true_type {};
 
 template <class R>
 concept Record = requires { { R::jsonName } -> std::convertible_to<const char*>; };
@@ -126,6 +128,7 @@ const QJsonObject& expectObject(const QJsonValue& value, QJsonObject& storage);
 // Declared before they are defined so that each finds the others for nested values.
 template <TextEnum E> void read(const QJsonValue& value, E& out);
 template <class T> void read(const QJsonValue& value, std::optional<T>& out);
+template <class T> void read(const QJsonValue& value, SharedOptional<T>& out);
 template <class T> void read(const QJsonValue& value, QList<T>& out);
 template <class T> void read(const QJsonValue& value, QMap<QString, T>& out);
 template <Record R> void read(const QJsonValue& value, R& out);
@@ -150,6 +153,18 @@ void read(const QJsonValue& value, std::optional<T>& out)
     }
     T item{};
     read(value, item);
+    out = std::move(item);
+}
+
+template <class T>
+void read(const QJsonValue& value, SharedOptional<T>& out)
+{
+    if (value.isNull() || value.isUndefined()) {
+        out.reset();
+        return;
+    }
+    SharedOptional<T> item;
+    read(value, item.emplace());
     out = std::move(item);
 }
 
@@ -375,6 +390,7 @@ void put(Emitter& out, const QJsonObject& value);
 
 template <TextEnum E> void put(Emitter& out, E value);
 template <class T> void put(Emitter& out, const std::optional<T>& value);
+template <class T> void put(Emitter& out, const SharedOptional<T>& value);
 template <class T> void put(Emitter& out, const QList<T>& items);
 template <class T> void put(Emitter& out, const QMap<QString, T>& items);
 template <Record R> void put(Emitter& out, const R& record);
@@ -387,6 +403,15 @@ void put(Emitter& out, E value)
 
 template <class T>
 void put(Emitter& out, const std::optional<T>& value)
+{
+    if (value)
+        put(out, *value);
+    else
+        out.null();
+}
+
+template <class T>
+void put(Emitter& out, const SharedOptional<T>& value)
 {
     if (value)
         put(out, *value);

@@ -77,7 +77,8 @@ struct GrowthAction {
     std::optional<QSCore::Date> planStart; // start of week 1 after a restart
     std::optional<bool> delegatable;
     std::optional<QSCore::Date> tessarynSentAt;
-    std::optional<SocialPost> post; // read by the post's own lenient reader
+    // Read by the post's own lenient reader; shared between copies of the action.
+    QSCore::SharedOptional<SocialPost> post;
 
     // The span of the action's week: weeks are fixed spans of 604,800 seconds
     // counted from the plan start (or the creation time).
