@@ -67,23 +67,29 @@ inline QSCore::AIConnection connectionOf(const char* id, std::optional<double> b
 
 // Runs a job on a worker thread, as the application does, and waits for its
 // result on the main thread.
-inline AgentResult<AgentResponse> runJob(const QSAgents::AgentProviderPtr& provider, bool cancelFirst = false)
+inline AgentResult<AgentResponse> runJob(const QSAgents::AgentProviderPtr& provider, QSAgents::AgentRequest request,
+                                         bool cancelFirst = false)
 {
     QObject receiver;
     std::optional<AgentResult<AgentResponse>> result;
     const QSAgents::AgentTask task = QSAgents::startAgentTask(
         &receiver,
-        [provider, cancelFirst](const QSAgents::CancelToken& cancel) {
+        [provider, request = std::move(request), cancelFirst](const QSAgents::CancelToken& cancel) {
             // The job starts only once the test has cancelled it.
             while (cancelFirst && !cancel.isCancelled())
                 QThread::yieldCurrentThread();
-            return provider->run(QSAgents::AgentRequest{}, cancel);
+            return provider->run(request, cancel);
         },
         [&](AgentResult<AgentResponse> delivered) { result = std::move(delivered); });
     if (cancelFirst)
         task.cancel();
     EXPECT_TRUE(TestSupport::processEventsUntil([&] { return result.has_value(); }));
     return result.value_or(QSAgents::Cancelled{});
+}
+
+inline AgentResult<AgentResponse> runJob(const QSAgents::AgentProviderPtr& provider, bool cancelFirst = false)
+{
+    return runJob(provider, QSAgents::AgentRequest{}, cancelFirst);
 }
 
 // The providers a test runs instead of the real ones: a scripted provider for
