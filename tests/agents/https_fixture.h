@@ -2,6 +2,7 @@
 
 #include "agents/agent_provider.h"
 #include "agents/api_transport.h"
+#include "tests/agents/agent_printers.h"
 #include "core/ai_connection.h"
 #include "tests/support/loopback_http_server.h"
 
@@ -13,25 +14,6 @@
 #include <memory>
 #include <ostream>
 
-namespace QSAgents {
-
-void PrintTo(const AgentError& error, std::ostream* out);
-void PrintTo(const AgentResponse& response, std::ostream* out);
-void PrintTo(const APIRequest& request, std::ostream* out);
-void PrintTo(const APIHTTPResponse& response, std::ostream* out);
-
-template <class T>
-void PrintTo(const AgentResult<T>& result, std::ostream* out)
-{
-    if (result.isCancelled())
-        *out << "Cancelled";
-    else if (result.hasError())
-        PrintTo(result.error(), out);
-    else
-        PrintTo(result.value(), out);
-}
-
-} // namespace QSAgents
 
 namespace TestSupport {
 
