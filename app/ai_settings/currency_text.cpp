@@ -10,8 +10,8 @@ namespace Quillstar::CurrencyText {
 
 QString usd(double amount, const QLocale& locale)
 {
-    // The C locale has no language; ICU's POSIX English stands in for it.
-    const QByteArray name = locale.language() == QLocale::C ? QByteArray("en_US_POSIX") : locale.name().toLatin1();
+    // The C locale has no language of its own: English stands in for it.
+    const QByteArray name = locale.language() == QLocale::C ? QByteArray("en_US") : locale.name().toLatin1();
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::NumberFormat> format(
         icu::NumberFormat::createCurrencyInstance(icu::Locale::createFromName(name.constData()), status));
