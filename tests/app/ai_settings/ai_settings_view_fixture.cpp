@@ -126,7 +126,7 @@ int VendorServer::count(const QByteArray& path) const
 namespace {
 
 const QByteArray claudeBody = R"SH(
-echo "$1" >> "$LOG/claude"
+echo "$1" >> "$LOG/$NAME"
 case "$1" in
   auth) echo '{"loggedIn":true}' ;;
   *)
@@ -138,7 +138,7 @@ esac
 )SH";
 
 const QByteArray codexBody = R"SH(
-echo "$1" >> "$LOG/codex"
+echo "$1" >> "$LOG/$NAME"
 case "$1" in
   debug) cat "$LOG/codex-models" ;;
   login) echo 'Logged in using ChatGPT' ;;
@@ -167,10 +167,10 @@ FakeAgents::FakeAgents()
 {
     const QString log = m_folder.filePath(QStringLiteral("log"));
     QDir().mkpath(log);
-    const QByteArray head = "#!/bin/sh\nLOG='" + log.toUtf8() + "'\n";
-    writeScript(claudePath(), head + claudeBody);
-    writeScript(codexPath(), head + codexBody);
-    writeScript(elsewherePath(), head + claudeBody);
+    const auto head = [&](const char* name) { return "#!/bin/sh\nLOG='" + log.toUtf8() + "'\nNAME=" + name + "\n"; };
+    writeScript(claudePath(), head("claude") + claudeBody);
+    writeScript(codexPath(), head("codex") + codexBody);
+    writeScript(elsewherePath(), head("imported") + claudeBody);
     setCodexModels(codexModels);
 }
 

@@ -71,7 +71,8 @@ public:
     void setCodexModels(const QByteArray& json);
     // Makes Claude's jobs fail as a signed-out agent does.
     void signOutClaude();
-    // The first arguments of every run of the tool, in order.
+    // The first arguments of every run of the tool ("claude", "codex", or
+    // "imported" for the copy elsewhere), in order.
     QStringList runs(const QString& tool) const;
 
 private:
