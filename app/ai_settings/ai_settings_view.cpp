@@ -297,8 +297,8 @@ QWidget* AISettingsView::buildPlanningSection()
     m_planningTest = new QPushButton;
     m_planningTest->setObjectName(QStringLiteral("testPlanning"));
     m_planningTest->setAutoDefault(false);
-    testRow->addWidget(m_planningTest);
     testRow->addStretch(1);
+    testRow->addWidget(m_planningTest);
     m_planningTestRow = section->addRow(testBlock);
     connect(m_planningTest, &QPushButton::clicked, this, [this] { m_form->testConnection(true); });
     return section;

@@ -222,7 +222,7 @@ void withWork(Camera& camera)
 
 // The AI tab with an API-key connection for research, a command-line agent
 // for planning, and a connection test that has run: as it opens, after the
-// test (the window grown), and the whole form.
+// test (the window grown), and the whole form before it.
 void aiSettings(Camera& camera)
 {
     using AISettingsTest::at;
@@ -247,6 +247,9 @@ void aiSettings(Camera& camera)
     };
     const bool ready = saved && QTest::qWaitForWindowExposed(&window) && TestSupport::processEventsUntil(listsLoaded);
     camera.take(ready ? &window : nullptr, "settings-ai");
+    window.resize(SettingsWindow::width, 1100);
+    camera.take(&window, "settings-ai-full");
+    window.resize(SettingsWindow::width, SettingsWindow::minimumHeight);
 
     const auto good = TestSupport::HttpAnswer::json(AISettingsViewTest::messagesAnswer());
     bench.vendor.answerNextJobs({good, good,
@@ -255,8 +258,6 @@ void aiSettings(Camera& camera)
     const bool tested = TestSupport::processEventsUntil([view] { return !view->form()->testing(); });
     camera.take(tested ? &window : nullptr, "settings-ai-tested");
 
-    window.resize(SettingsWindow::width, 1500);
-    camera.take(&window, "settings-ai-full");
 }
 
 // The frame of the editing sheets, with a small form inside.
