@@ -120,25 +120,31 @@ void AIModelPickerModel::load()
     const std::optional<QString> key = typedKey(m_apiKey);
     const QSCore::AIConnection connection = QSCore::AIConnection::forKey(
         m_connection, true, modelText(), m_executablePath, std::nullopt, std::nullopt, std::nullopt);
-    auto made = m_settings.makeProvider(connection, key, false);
-    if (!made.hasValue()) {
-        m_models.clear();
-        if (m_connection.mode == ConnectionMode::apiKey || !made.hasError())
-            m_note = text(enterKeyNote);
-        else
-            m_note = made.error().description();
+    using Answer = QSAgents::AgentResult<QList<ModelOption>>;
+    m_task = QSAgents::startAgentTask(
+        this,
+        [factory = m_settings.providerFactory(), connection, key](const QSAgents::CancelToken& cancel) -> Answer {
+            auto made = factory(connection, key, false);
+            if (made.hasError())
+                return made.error();
+            if (!made.hasValue())
+                return QSAgents::Cancelled{};
+            return made.value()->availableModels(cancel);
+        },
+        [this, key](const Answer& answer) { deliver(answer, key); });
+}
+
+void AIModelPickerModel::deliver(const QSAgents::AgentResult<QList<ModelOption>>& answer,
+                                 const std::optional<QString>& keyUsed)
+{
+    if (m_task.isCancelled() || answer.isCancelled()) {
         finish();
         return;
     }
-    const QSAgents::AgentProviderPtr provider = std::move(made).value();
-    m_task = QSAgents::startAgentTask(
-        this, [provider](const QSAgents::CancelToken& cancel) { return provider->availableModels(cancel); },
-        [this, key](QList<ModelOption> answer) { deliver(std::move(answer), key); });
-}
-
-void AIModelPickerModel::deliver(QList<ModelOption> answer, const std::optional<QString>& keyUsed)
-{
-    if (m_task.isCancelled()) {
+    // No provider: the list stays empty and the name field usable.
+    if (answer.hasError()) {
+        m_models.clear();
+        m_note = m_connection.mode == ConnectionMode::apiKey ? text(enterKeyNote) : answer.error().description();
         finish();
         return;
     }
@@ -148,7 +154,7 @@ void AIModelPickerModel::deliver(QList<ModelOption> answer, const std::optional<
         finish();
         return;
     }
-    m_models = usable(answer);
+    m_models = usable(answer.value());
     if (m_models.isEmpty())
         m_note = text(noModelsNote);
     finish();

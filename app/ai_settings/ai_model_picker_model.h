@@ -1,5 +1,6 @@
 #pragma once
 
+#include "agents/agent_result.h"
 #include "agents/agent_task.h"
 #include "agents/model_option.h"
 #include "core/connection_key.h"
@@ -22,8 +23,9 @@ class AISettings;
 // The model text belongs to the form; the picker reads and writes it through
 // the binding it is given and stores nothing. Listing models is not an AI
 // job: it is not metered and leaves no usage record. Main thread only; the
-// list is fetched on a worker thread, and a picker that goes away cancels
-// its fetch and never hears the answer.
+// provider is built and asked on a worker thread (the keyring may keep it
+// waiting), and a picker that goes away cancels its fetch and never hears
+// the answer.
 class AIModelPickerModel : public QObject {
     Q_OBJECT
 
@@ -89,7 +91,8 @@ signals:
     void changed();
 
 private:
-    void deliver(QList<QSAgents::ModelOption> answer, const std::optional<QString>& keyUsed);
+    void deliver(const QSAgents::AgentResult<QList<QSAgents::ModelOption>>& answer,
+                 const std::optional<QString>& keyUsed);
     void finish();
 
     const AISettings& m_settings;
