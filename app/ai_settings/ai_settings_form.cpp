@@ -10,6 +10,7 @@
 #include "ai_settings/metered_provider.h"
 
 #include <cmath>
+#include <variant>
 
 namespace Quillstar {
 

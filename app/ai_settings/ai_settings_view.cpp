@@ -91,10 +91,7 @@ void fillChoices(QComboBox* chooser, const AISettingsForm::Choices& choices)
             return;
         auto* header = new QStandardItem(text(title));
         header->setFlags(Qt::NoItemFlags);
-        QFont font = chooser->font();
-        font.setPointSizeF(font.pointSizeF() * 0.9);
-        font.setWeight(QFont::DemiBold);
-        header->setFont(font);
+        header->setFont(Theme::font(Theme::TextStyle::callout, QFont::DemiBold));
         model->appendRow(header);
         for (const auto& entry : entries)
             add(entry);

@@ -16,14 +16,12 @@ class QVBoxLayout;
 
 namespace Quillstar {
 
-class ActivityIndicator;
 class AISettings;
 class AISettingsForm;
 class AIUsageStore;
 class FormRow;
 class FormSection;
 class SettingsWindowExpansion;
-class SymbolView;
 class TextLabel;
 class ToggleSwitch;
 
