@@ -57,7 +57,7 @@ QStringList rows(const AISettingsForm& form)
     return result;
 }
 
-// Saves settings through the store, as an earlier session of the form did.
+// Saves settings through the store, as the form did when it was last open.
 void store(Bench& bench, const AISettings::Entry& research, const QString& fallback = {},
            const AISettings::Entry& planning = {})
 {
