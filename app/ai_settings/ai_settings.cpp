@@ -229,6 +229,14 @@ AgentResult<AgentProviderPtr> AISettings::makeProvider(const AIConnection& conne
     return ResearchProvider::make(connection, apiKey, requireModel, m_constructors, m_keys);
 }
 
+AISettings::ProviderFactory AISettings::providerFactory() const
+{
+    return [constructors = m_constructors, keys = m_keys](const AIConnection& connection,
+                                                          const std::optional<QString>& apiKey, bool requireModel) {
+        return ResearchProvider::make(connection, apiKey, requireModel, constructors, keys);
+    };
+}
+
 AgentResult<AgentProviderPtr> AISettings::provider(AIUsageStore& usage) const
 {
     const std::optional<ConnectionKey> research = key();

@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace Quillstar {
@@ -100,6 +101,12 @@ public:
     // connection test, which pass the key typed in the form).
     QSAgents::AgentResult<QSAgents::AgentProviderPtr>
     makeProvider(const QSCore::AIConnection& connection, const std::optional<QString>& apiKey, bool requireModel) const;
+
+    // `makeProvider` as a value of its own, for a worker thread: reading the
+    // keyring may wait on the user, which the window must not.
+    using ProviderFactory = std::function<QSAgents::AgentResult<QSAgents::AgentProviderPtr>(
+        const QSCore::AIConnection&, const std::optional<QString>& apiKey, bool requireModel)>;
+    ProviderFactory providerFactory() const;
 
 signals:
     // A published value changed, after it was stored.

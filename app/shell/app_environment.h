@@ -8,6 +8,8 @@
 namespace Quillstar {
 
 class ActionStore;
+class AISettings;
+class AIUsageStore;
 class ProductStore;
 class Router;
 class Updates;
@@ -19,6 +21,8 @@ class UserDefaults;
 struct AppEnvironment {
     ProductStore* store = nullptr;
     ActionStore* actions = nullptr;
+    AISettings* ai = nullptr;
+    AIUsageStore* usage = nullptr;
     Router* router = nullptr;
     Updates* updates = nullptr;
     UserDefaults* defaults = nullptr;

@@ -32,7 +32,9 @@ QIcon trayIcon()
 
 QuillstarApp::QuillstarApp() : QuillstarApp(Options{}) {}
 
-QuillstarApp::QuillstarApp(Options options) : m_updates(options.updates), m_options(std::move(options))
+QuillstarApp::QuillstarApp(Options options)
+    : m_ai(options.defaults ? *options.defaults : UserDefaults::standard()), m_updates(options.updates),
+      m_options(std::move(options))
 {
     if (!m_options.defaults)
         m_options.defaults = &UserDefaults::standard();
@@ -67,6 +69,8 @@ AppEnvironment QuillstarApp::environment()
     AppEnvironment environment;
     environment.store = &m_store;
     environment.actions = &m_actions;
+    environment.ai = &m_ai;
+    environment.usage = &m_usage;
     environment.router = &m_router;
     environment.updates = &m_updates;
     environment.defaults = m_options.defaults;

@@ -6,6 +6,8 @@
 #include "updates.h"
 #include "work_commands.h"
 
+#include "ai_settings/ai_settings.h"
+#include "ai_settings/ai_usage_store.h"
 #include "data/action_store.h"
 #include "data/product_store.h"
 
@@ -75,6 +77,8 @@ private:
     // Declaration order is start-up order.
     ProductStore m_store;
     ActionStore m_actions;
+    AISettings m_ai;
+    AIUsageStore m_usage;
     Router m_router;
     Updates m_updates;
 

@@ -23,6 +23,8 @@ const QHash<QString, QStringList>& table()
         {QStringLiteral("plus.circle.fill"), {}},
         {QStringLiteral("arrow.right.circle.fill"), {}},
         {QStringLiteral("checkmark.circle"), {QStringLiteral("emblem-ok-symbolic")}},
+        {QStringLiteral("checkmark.circle.fill"), {}},
+        {QStringLiteral("xmark.circle.fill"), {}},
         {QStringLiteral("chevron.right"), {QStringLiteral("go-next-symbolic")}},
         {QStringLiteral("bubble.left"), {QStringLiteral("chat-message-new-symbolic")}},
         {QStringLiteral("gearshape"), {QStringLiteral("emblem-system-symbolic"), QStringLiteral("preferences-system-symbolic")}},

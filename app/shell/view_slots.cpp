@@ -14,6 +14,7 @@
 #include "theme.h"
 #include "welcome_view.h"
 
+#include "ai_settings/ai_settings_view.h"
 #include "data/product_store.h"
 
 #include <QGridLayout>
@@ -130,9 +131,11 @@ SettingsWindow* settingsWindow(const AppEnvironment& environment)
     return window;
 }
 
-QWidget* aiSettingsTab(const AppEnvironment&)
+QWidget* aiSettingsTab(const AppEnvironment& environment)
 {
-    return nullptr;
+    if (!environment.ai || !environment.usage)
+        return nullptr;
+    return new AISettingsView(*environment.ai, *environment.usage);
 }
 
 QDialog* productEditor(const AppEnvironment&, ProductEditorArguments arguments, QWidget* parent)

@@ -44,8 +44,8 @@ QWidget* productScreen(const AppEnvironment& environment, const QUuid& productID
 
 // The settings window, a top-level window of its own.
 SettingsWindow* settingsWindow(const AppEnvironment& environment);
-// The AI tab of the settings window; none while the AI settings are not part
-// of this build (the window then has only its Data tab).
+// The AI tab of the settings window: the AI connection form over the
+// application's AI settings and usage records.
 QWidget* aiSettingsTab(const AppEnvironment& environment);
 
 struct ProductEditorArguments {

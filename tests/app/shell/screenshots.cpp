@@ -3,6 +3,8 @@
 //   app_tests --child screenshots <folder>
 // scripts/screenshots runs it.
 
+#include "ai_settings/ai_settings_form.h"
+#include "ai_settings/ai_settings_view.h"
 #include "app/shell/appearance.h"
 #include "app/shell/error_alert.h"
 #include "app/shell/feedback_sheet.h"
@@ -16,6 +18,8 @@
 #include "app/shell/update_window.h"
 #include "core/uuid.h"
 #include "data/user_defaults.h"
+#include "tests/agents/event_wait.h"
+#include "tests/app/ai_settings/ai_settings_view_fixture.h"
 #include "tests/support/child_mode.h"
 #include "update_test_support.h"
 
@@ -29,6 +33,7 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -215,6 +220,46 @@ void withWork(Camera& camera)
     running.app->settingsWindow()->close();
 }
 
+// The AI tab with an API-key connection for research, a command-line agent
+// for planning, and a connection test that has run: as it opens, after the
+// test (the window grown), and the whole form before it.
+void aiSettings(Camera& camera)
+{
+    using AISettingsTest::at;
+    const QList<AIUsageRecord> records = {
+        {QSCore::newUuid(), at("2025-03-03T09:00:00Z"), QStringLiteral("anthropic.apiKey"), QStringLiteral("claude-test-model"),
+         182000, 24000, 0.906},
+        {QSCore::newUuid(), at("2025-03-12T15:30:00Z"), QStringLiteral("anthropic.apiKey"), QStringLiteral("claude-test-model"),
+         240000, 31000, 1.185},
+    };
+    AISettingsViewTest::Bench bench(QSCore::Json::encode(records));
+    bench.saveKey("anthropic", "sk-ant-screenshot");
+    const bool saved = !bench.settings.save({QStringLiteral("anthropic.apiKey"), QStringLiteral("claude-test-model"), {}, 20.0, 3.0, 15.0},
+                                            QStringLiteral("anthropic.plan"))
+        && !bench.settings.savePlanning({QStringLiteral("openAI.plan"), QStringLiteral("gpt-test"), {}, {}, {}, {}});
+    ProductStore products(bench.folder.filePath(QStringLiteral("products.json")));
+    auto* view = new AISettingsView(bench.settings, bench.usage);
+    SettingsWindow window(products, bench.defaults, view);
+    window.present();
+    const auto listsLoaded = [view] {
+        return view->researchPicker() && !view->researchPicker()->model()->loading() && view->planningPicker()
+            && !view->planningPicker()->model()->loading();
+    };
+    const bool ready = saved && QTest::qWaitForWindowExposed(&window) && TestSupport::processEventsUntil(listsLoaded);
+    camera.take(ready ? &window : nullptr, "settings-ai");
+    window.resize(SettingsWindow::width, 1100);
+    camera.take(&window, "settings-ai-full");
+    window.resize(SettingsWindow::width, SettingsWindow::minimumHeight);
+
+    const auto good = TestSupport::HttpAnswer::json(AISettingsViewTest::messagesAnswer());
+    bench.vendor.answerNextJobs({good, good,
+        TestSupport::HttpAnswer::json(R"({"type":"error","error":{"type":"rate_limit_error","message":"Rate limited"}})", 429)});
+    view->testButton()->click();
+    const bool tested = TestSupport::processEventsUntil([view] { return !view->form()->testing(); });
+    camera.take(tested ? &window : nullptr, "settings-ai-tested");
+
+}
+
 // The frame of the editing sheets, with a small form inside.
 void sheetFrame(Camera& camera)
 {
@@ -296,6 +341,7 @@ const TestSupport::ChildMode screenshots("screenshots", [](const QStringList& ar
         firstRun(camera);
         withWork(camera);
         sheetFrame(camera);
+        aiSettings(camera);
         updateWindows(camera);
         ok &= camera.ok();
         ok &= symbols(QDir(folder).filePath(QStringLiteral("symbols") + suffix));

@@ -8,6 +8,7 @@
 #include "app/shell/product_card.h"
 #include "app/shell/root_actions.h"
 #include "app/shell/root_view.h"
+#include "ai_settings/ai_settings_view.h"
 #include "app/shell/settings_window.h"
 #include "app/shell/sidebar.h"
 #include "app/shell/work_export_error.h"
@@ -256,7 +257,7 @@ TEST_F(ViewSlotsTest, TheWelcomeScreenAddsOrImportsTheFirstProduct)
     EXPECT_FALSE(router().sheet());
 }
 
-TEST_F(ViewSlotsTest, SettingsOpenTheSettingsWindowOnItsDataTab)
+TEST_F(ViewSlotsTest, SettingsOpenTheSettingsWindowOnItsAITab)
 {
     start();
     const struct {
@@ -278,9 +279,10 @@ TEST_F(ViewSlotsTest, SettingsOpenTheSettingsWindowOnItsDataTab)
         ASSERT_TRUE(settings);
         EXPECT_TRUE(settings->isVisible());
         EXPECT_TRUE(settings->isWindow());
-        // Without the AI settings in this build, the Data tab is all there is.
-        EXPECT_EQ(settings->tags(), QStringList{"data"});
-        EXPECT_EQ(settings->currentTag(), QStringLiteral("data"));
+        // The AI tab comes first and is shown until the user picks another.
+        EXPECT_EQ(settings->tags(), (QStringList{"ai", "data"}));
+        EXPECT_EQ(settings->currentTag(), QStringLiteral("ai"));
+        EXPECT_TRUE(settings->findChild<AISettingsView*>());
         settings->close();
         settle();
         EXPECT_FALSE(settings);
