@@ -1,5 +1,6 @@
 #include "agent_json.h"
 
+#include <QJsonDocument>
 #include <QTextBoundaryFinder>
 
 namespace QSAgents::AgentJSON {
@@ -23,6 +24,14 @@ std::optional<QByteArray> extractObject(const QString& text)
     if (open < 0 || close < open)
         return std::nullopt;
     return QStringView(text).sliced(open, close - open + 1).toUtf8();
+}
+
+std::optional<QJsonObject> object(const QByteArray& json)
+{
+    const QJsonDocument document = QJsonDocument::fromJson(json);
+    if (!document.isObject())
+        return std::nullopt;
+    return document.object();
 }
 
 } // namespace QSAgents::AgentJSON

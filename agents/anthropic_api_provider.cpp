@@ -68,7 +68,7 @@ QList<ModelOption> AnthropicAPIProvider::availableModels(const CancelToken& canc
 QList<ModelOption> AnthropicAPIProvider::parseModels(const QByteArray& body)
 {
     QList<ModelOption> models;
-    const auto list = APIJSON::listObject(body);
+    const auto list = AgentJSON::object(body);
     if (!list)
         return models;
     for (const QJsonObject& item : APIJSON::objects(list->value(u"data"_s))) {

@@ -29,14 +29,6 @@ AgentResult<QJsonObject> answerObject(const QByteArray& body, const QString& pro
     return document.object();
 }
 
-std::optional<QJsonObject> listObject(const QByteArray& body)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(body);
-    if (!document.isObject())
-        return std::nullopt;
-    return document.object();
-}
-
 AgentResult<QJsonValue> schema(const QString& text)
 {
     QJsonParseError error;

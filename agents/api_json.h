@@ -21,9 +21,6 @@ namespace QSAgents::APIJSON {
 // "<provider> returned an unreadable response." when it is JSON of another kind.
 AgentResult<QJsonObject> answerObject(const QByteArray& body, const QString& provider);
 
-// A model-list answer as an object; nothing when it is not one.
-std::optional<QJsonObject> listObject(const QByteArray& body);
-
 // The job's JSON Schema text as a JSON value to embed in a request (an object
 // or a list), or why it could not be read. Nothing is sent with a schema that
 // cannot be read.

@@ -47,7 +47,7 @@ QList<ModelOption> ChatCompletionsProvider::availableModels(const CancelToken& c
 QList<ModelOption> ChatCompletionsProvider::parseModels(const QByteArray& body)
 {
     QList<ModelOption> models;
-    const auto list = APIJSON::listObject(body);
+    const auto list = AgentJSON::object(body);
     if (!list)
         return models;
     for (const QJsonObject& item : APIJSON::objects(list->value(u"data"_s))) {

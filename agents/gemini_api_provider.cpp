@@ -62,7 +62,7 @@ QList<ModelOption> GeminiAPIProvider::availableModels(const CancelToken& cancel)
 QList<ModelOption> GeminiAPIProvider::parseModels(const QByteArray& body)
 {
     QList<ModelOption> models;
-    const auto list = APIJSON::listObject(body);
+    const auto list = AgentJSON::object(body);
     if (!list)
         return models;
     for (const QJsonObject& item : APIJSON::objects(list->value(u"models"_s))) {

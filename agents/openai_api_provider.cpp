@@ -1,5 +1,6 @@
 #include "openai_api_provider.h"
 
+#include "agents/agent_json.h"
 #include "agents/api_exchange.h"
 #include "agents/api_json.h"
 
@@ -76,7 +77,7 @@ QList<ModelOption> OpenAIAPIProvider::parseModels(const QByteArray& body)
         qint64 created;
     };
     QList<Listed> listed;
-    const auto list = APIJSON::listObject(body);
+    const auto list = AgentJSON::object(body);
     if (!list)
         return {};
     for (const QJsonObject& item : APIJSON::objects(list->value(u"data"_s))) {

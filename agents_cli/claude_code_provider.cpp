@@ -1,5 +1,6 @@
 #include "claude_code_provider.h"
 
+#include "agents/agent_json.h"
 #include "agents_cli/cli_failure.h"
 #include "agents_cli/cli_locator.h"
 #include "agents_cli/cli_text.h"
@@ -13,6 +14,7 @@
 namespace QSAgentsCLI {
 
 using QSAgents::AgentError;
+using QSAgents::AgentJSON::object;
 using QSAgents::AgentRequest;
 using QSAgents::AgentResponse;
 using QSAgents::AgentResult;
@@ -96,15 +98,6 @@ QByteArray streamInput(const AgentRequest& request)
         {QStringLiteral("message"), QJsonObject{{QStringLiteral("role"), QStringLiteral("user")}, {QStringLiteral("content"), content}}},
     };
     return QJsonDocument(line).toJson(QJsonDocument::Compact) + '\n';
-}
-
-std::optional<QJsonObject> object(const QByteArray& json)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    return document.object();
 }
 
 // In line-by-line output, the last event of type "result"; the whole output

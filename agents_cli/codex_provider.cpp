@@ -1,5 +1,6 @@
 #include "codex_provider.h"
 
+#include "agents/agent_json.h"
 #include "agents_cli/cli_failure.h"
 #include "agents_cli/cli_locator.h"
 #include "agents_cli/cli_text.h"
@@ -18,6 +19,7 @@
 namespace QSAgentsCLI {
 
 using QSAgents::AgentError;
+using QSAgents::AgentJSON::object;
 using QSAgents::AgentRequest;
 using QSAgents::AgentResponse;
 using QSAgents::AgentResult;
@@ -58,15 +60,6 @@ std::optional<AgentError> writeFile(const QString& path, const QByteArray& bytes
     if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write(bytes) == bytes.size() && file.flush())
         return std::nullopt;
     return AgentError::failed(QString::fromLatin1(fileFailure).arg(QFileInfo(path).fileName(), file.errorString()));
-}
-
-std::optional<QJsonObject> object(const QByteArray& json)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    return document.object();
 }
 
 // The models the agent offers in its list, by priority (entries without one

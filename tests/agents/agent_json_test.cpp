@@ -26,3 +26,10 @@ TEST(AgentJSON, ExtractsFromFirstOpeningToLastClosingBrace)
     for (const Case& c : cases)
         EXPECT_EQ(AgentJSON::extractObject(c.text), c.expected) << c.text.toStdString();
 }
+
+TEST(AgentJSON, ReadsOnlyAJSONObject)
+{
+    EXPECT_EQ(AgentJSON::object(R"({"a": 1})"), (QJsonObject{{"a", 1}}));
+    for (const char* other : {"[1, 2]", "\"text\"", "12", "{\"a\":", "", "not JSON"})
+        EXPECT_FALSE(AgentJSON::object(other)) << other;
+}
