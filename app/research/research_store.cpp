@@ -1,5 +1,6 @@
 #include "research_store.h"
 
+#include "job_failure.h"
 #include "research_output.h"
 #include "research_request.h"
 
@@ -15,7 +16,6 @@ const QString writeFailure = QStringLiteral("Research could not be saved. ");
 const QString runFailure = QStringLiteral("Research could not be completed. ");
 const QString nothingUsable =
     QStringLiteral("No usable source links were returned. Try again or adjust the audience.");
-const QString cancelled = QStringLiteral("The request was cancelled.");
 
 } // namespace
 
@@ -74,12 +74,8 @@ bool ResearchStore::store(const QUuid& productID, const QSAgents::AgentResult<QS
 {
     if (m_runProductDeleted)
         return false;
-    if (result.isCancelled()) {
-        setErrorMessage(runFailure + cancelled);
-        return false;
-    }
-    if (result.hasError()) {
-        setErrorMessage(runFailure + result.error().description());
+    if (!result.hasValue()) {
+        setErrorMessage(runFailure + JobFailure::description(result));
         return false;
     }
     ResearchOutput output;
