@@ -107,6 +107,39 @@ TEST(PlanJob, SendsOnlyTheSelectedFindingsAndPublishesAReviewablePreview)
     EXPECT_NE(store.preview()->id, first);
 }
 
+TEST(PlanJob, TenProposalsGiveSixCheckedActions)
+{
+    ResearchTest::VendorRoute route;
+    Product product = ResearchTest::product();
+    const ResearchFinding chosen = finding(product.id, "Chosen", ResearchStatus::planned, "https://chosen.example/a");
+    QList<QJsonObject> items;
+    for (int i = 1; i <= 10; ++i)
+        items.append(proposal(QByteArray("Action ").append(QByteArray::number(i)).constData(), i - 2, 5 - i,
+                              i % 2 ? "https://chosen.example/a" : "https://chosen.example/A"));
+    QJsonObject email = proposal("Write to the editor", 1, 1);
+    email[QStringLiteral("isEmailDraft")] = true;
+    email[QStringLiteral("draft")] = QStringLiteral(" Dear editor, ");
+    items[5] = email;
+    route.host.server.enqueue(HttpAnswer::json(ResearchTest::claudeSays(plan(items))));
+
+    PlanStore store;
+    store.generate(product, {chosen}, planningProvider(route));
+    waitUntilDone(store);
+    ASSERT_TRUE(store.preview());
+    const QList<GrowthAction>& actions = store.preview()->actions;
+    ASSERT_EQ(actions.size(), 6);
+    const std::optional<qint64> weeks[] = {std::nullopt, std::nullopt, 1, 2, 3, 1};
+    const std::optional<qint64> priorities[] = {std::nullopt, 3, 2, 1, std::nullopt, 1};
+    const bool sourced[] = {true, false, true, false, true, false};
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(actions[i].week, weeks[i]);
+        EXPECT_EQ(actions[i].priority, priorities[i]);
+        EXPECT_EQ(actions[i].sourceURL.has_value(), sourced[i]);
+    }
+    EXPECT_EQ(actions[5].draft, u"Dear editor,\n\nYou can take a look here: https://tidepool.example");
+}
+
 TEST(PlanJob, FailuresShowTheirSentenceAndLeaveThePreview)
 {
     QList<QJsonObject> blankTitles;
