@@ -2,9 +2,9 @@
 
 namespace QSCore {
 
-std::optional<UrlParts> FindingSource::webURL() const
+std::optional<UrlParts> webAddress(QStringView text)
 {
-    auto parts = UrlParts::parse(url);
+    auto parts = UrlParts::parse(text);
     if (!parts)
         return std::nullopt;
     const QString scheme = parts->scheme.value_or(QString()).toLower();

@@ -8,6 +8,10 @@
 
 namespace QSCore {
 
+// A link as a web address: the text parses, its scheme is http or https in
+// any case, and it has a host. Nothing otherwise.
+std::optional<UrlParts> webAddress(QStringView text);
+
 // One cited source of a finding, a design brief's evidence, a re-exploration
 // or a competitor.
 struct FindingSource {
@@ -15,9 +19,7 @@ struct FindingSource {
     QString url; // as written, never normalised
     std::optional<bool> isOfficial;
 
-    // The link as a web address: it parses, its scheme is http or https in
-    // any case, and it has a host. Nothing otherwise.
-    std::optional<UrlParts> webURL() const;
+    std::optional<UrlParts> webURL() const { return webAddress(url); }
 
     bool operator==(const FindingSource&) const = default;
     static constexpr const char* jsonName = "FindingSource";

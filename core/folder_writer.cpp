@@ -148,42 +148,43 @@ std::optional<QString> openRoot(const QString& root, Fd& dir)
     return std::nullopt;
 }
 
-} // namespace
-
-std::optional<QString> writeFile(const QString& root, const QString& relativePath, const QByteArray& bytes)
+// Checks every name of `relative`, opens the root and runs `body` there;
+// when it fails, whatever it created is removed.
+template <class Body>
+std::optional<QString> withinRoot(const QString& root, const QString& relative, Body body)
 {
     std::optional<QString> problem;
-    const auto parts = checkedParts(relativePath, problem);
+    const auto parts = checkedParts(relative, problem);
     if (!parts)
         return problem;
     Fd dir;
     if ((problem = openRoot(root, dir)))
         return problem;
     Created created;
-    problem = descend(dir, parts->mid(0, parts->size() - 1), false, created);
-    if (!problem)
-        problem = writeNew(dir.get(), parts->last(), bytes, created);
+    problem = body(*parts, dir, created);
     if (problem)
         created.undo();
     return problem;
 }
 
+} // namespace
+
+std::optional<QString> writeFile(const QString& root, const QString& relativePath, const QByteArray& bytes)
+{
+    return withinRoot(root, relativePath, [&](const QStringList& parts, Fd& dir, Created& created) {
+        auto problem = descend(dir, parts.mid(0, parts.size() - 1), false, created);
+        return problem ? problem : writeNew(dir.get(), parts.last(), bytes, created);
+    });
+}
+
 std::optional<QString> writeFolder(const QString& root, const QString& relativeFolder, const QList<NamedBytes>& files)
 {
-    std::optional<QString> problem;
-    const auto parts = checkedParts(relativeFolder, problem);
-    if (!parts)
+    return withinRoot(root, relativeFolder, [&](const QStringList& parts, Fd& dir, Created& created) {
+        auto problem = descend(dir, parts, true, created);
+        for (qsizetype i = 0; !problem && i < files.size(); ++i)
+            problem = writeNew(dir.get(), files[i].first, files[i].second, created);
         return problem;
-    Fd dir;
-    if ((problem = openRoot(root, dir)))
-        return problem;
-    Created created;
-    problem = descend(dir, *parts, true, created);
-    for (qsizetype i = 0; !problem && i < files.size(); ++i)
-        problem = writeNew(dir.get(), files[i].first, files[i].second, created);
-    if (problem)
-        created.undo();
-    return problem;
+    });
 }
 
 } // namespace QSCore::FolderWriter

@@ -1,5 +1,7 @@
 #include "library_text.h"
 
+#include "core/icu_text.h"
+
 #include <unicode/brkiter.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
@@ -9,11 +11,6 @@
 namespace QSCore::LibraryText {
 
 namespace {
-
-icu::UnicodeString toIcu(QStringView text)
-{
-    return icu::UnicodeString(reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()));
-}
 
 template <class Keep>
 QString trimmedBy(QStringView text, Keep isTrimmed)

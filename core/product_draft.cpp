@@ -2,7 +2,7 @@
 
 #include "core/library_text.h"
 #include "core/portfolio_entry.h"
-#include "core/url_parts.h"
+#include "core/finding_source.h"
 
 namespace QSCore {
 
@@ -17,15 +17,8 @@ const QString defaultScheme = QStringLiteral("https://");
 
 bool validAddress(const QString& address)
 {
-    const auto parts = UrlParts::parse(address);
-    if (!parts)
-        return false;
-    const QString scheme = parts->scheme.value_or(QString()).toLower();
-    if (scheme != u"http" && scheme != u"https")
-        return false;
-    if (!parts->host || parts->host->isEmpty())
-        return false;
-    return parts->host->contains(u'.') || *parts->host == u"localhost";
+    const auto parts = webAddress(address);
+    return parts && (parts->host->contains(u'.') || *parts->host == u"localhost");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "product_file.h"
 
+#include "core/icu_text.h"
 #include "core/library_text.h"
 
 #include <unicode/regex.h>
@@ -34,25 +35,28 @@ constexpr qsizetype fileLimit = 3;
 const char16_t capabilityWithPlatforms[] = u"^- \\[(built|partial)\\]\\s+(.+?)\\s*\\(([^()]*)\\):\\s+(.+)$";
 const char16_t capabilityPlain[] = u"^- \\[(built|partial)\\]\\s+(.+?):\\s+(.+)$";
 
-icu::UnicodeString toIcu(QStringView text)
+// Compiled once; a compiled pattern may hand out matchers on any thread.
+const icu::RegexPattern* compiled(const char16_t* pattern)
 {
-    return icu::UnicodeString(reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()));
-}
-
-QString fromIcu(const icu::UnicodeString& text)
-{
-    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+    UErrorCode status = U_ZERO_ERROR;
+    icu::RegexPattern* result = icu::RegexPattern::compile(icu::UnicodeString(pattern), 0, status);
+    if (U_FAILURE(status)) {
+        delete result;
+        return nullptr;
+    }
+    return result;
 }
 
 // The groups of a whole-line match, or nothing; an engine error counts as no match.
-std::optional<QStringList> match(const char16_t* pattern, QStringView line)
+std::optional<QStringList> match(const icu::RegexPattern* pattern, QStringView line)
 {
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(new icu::RegexMatcher(icu::UnicodeString(pattern), 0, status));
-    if (U_FAILURE(status))
+    if (!pattern)
         return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
     const icu::UnicodeString input = toIcu(line);
-    matcher->reset(input);
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(input, status));
+    if (U_FAILURE(status) || !matcher)
+        return std::nullopt;
     const bool found = matcher->find(status);
     if (U_FAILURE(status) || !found)
         return std::nullopt;
@@ -93,15 +97,17 @@ std::optional<ProductFile::Capability> capability(QStringView line)
     QString platformList;
     QString detail;
     QString status;
-    if (const auto groups = match(capabilityWithPlatforms, line)) {
+    static const std::unique_ptr<const icu::RegexPattern> withPlatforms(compiled(capabilityWithPlatforms));
+    static const std::unique_ptr<const icu::RegexPattern> plain(compiled(capabilityPlain));
+    if (const auto groups = match(withPlatforms.get(), line)) {
         status = groups->at(0);
         title = groups->at(1);
         platformList = groups->at(2);
         detail = groups->at(3);
-    } else if (const auto plain = match(capabilityPlain, line)) {
-        status = plain->at(0);
-        title = plain->at(1);
-        detail = plain->at(2);
+    } else if (const auto groups = match(plain.get(), line)) {
+        status = groups->at(0);
+        title = groups->at(1);
+        detail = groups->at(2);
     } else {
         return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #include "spec_exporter.h"
 
 #include "core/folder_writer.h"
+#include "core/icu_text.h"
 #include "core/library_text.h"
 
 #include <QDir>
@@ -365,11 +366,9 @@ QString transformed(const QString& text, const char* rules)
         icu::Transliterator::createInstance(icu::UnicodeString::fromUTF8(rules), UTRANS_FORWARD, status));
     if (U_FAILURE(status) || !transform)
         return text;
-    icu::UnicodeString value(reinterpret_cast<const UChar*>(text.utf16()), static_cast<int32_t>(text.size()));
+    icu::UnicodeString value = toIcu(text);
     transform->transliterate(value);
-    if (value.isEmpty())
-        return text;
-    return QString(reinterpret_cast<const QChar*>(value.getBuffer()), value.length());
+    return value.isEmpty() ? text : fromIcu(value);
 }
 
 // The decimal number of a whole text (digits after an optional "+"), when it
