@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+namespace QSCore {
+
+// One file of a specification export.
+struct SpecFile {
+    QString name; // without folder
+    QString text;
+
+    bool operator==(const SpecFile&) const = default;
+};
+
+} // namespace QSCore
