@@ -86,18 +86,28 @@ bool isPackageName(const QString& name)
 
 } // namespace
 
+std::optional<GooglePlayConnector::ServiceAccount> GooglePlayConnector::ServiceAccount::fromJSON(const QString& keyText)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(keyText.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    ServiceAccount account;
+    try {
+        QSCore::Json::read(QJsonValue(document.object()), account);
+    } catch (const QSCore::Json::DecodeError&) {
+        return std::nullopt;
+    }
+    return account;
+}
+
 GooglePlayConnector::GooglePlayConnector(const QString& serviceAccountJSON, ConnectorFetch fetch)
     : m_fetch(std::move(fetch))
 {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(serviceAccountJSON.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    const auto account = ServiceAccount::fromJSON(serviceAccountJSON);
+    if (!account)
         throw invalidCredentials(notAKeyFileText);
-    try {
-        QSCore::Json::read(QJsonValue(document.object()), m_account);
-    } catch (const QSCore::Json::DecodeError&) {
-        throw invalidCredentials(notAKeyFileText);
-    }
+    m_account = *account;
     // The assertion, and with it the key's authority, goes to this address:
     // never anywhere but Google's own endpoint.
     if (m_account.token_uri && *m_account.token_uri != QLatin1String(googleTokenEndpoint))

@@ -25,6 +25,9 @@ public:
         QString private_key; // PEM, PKCS#8
         std::optional<QString> token_uri;
 
+        // The key file's account; none when the text is not a key file.
+        static std::optional<ServiceAccount> fromJSON(const QString& keyText);
+
         bool operator==(const ServiceAccount&) const = default;
         static constexpr const char* jsonName = "ServiceAccount";
         static void fields(auto& f, auto& r)

@@ -21,26 +21,17 @@ constexpr auto noAccessText =
 constexpr auto errorStatusText = "Search Console returned an error (%1).";
 constexpr double ninetyDays = 7'776'000;
 
-QByteArray queryBody(QSCore::Date now)
+} // namespace
+
+QByteArray searchAnalyticsQueryBody(const QString& startDate, const QString& endDate, int rowLimit)
 {
     QSCore::Json::Emitter out(QSCore::Json::Format::Compact);
-    out.beginObject();
-    out.key("dimensions");
-    out.beginArray();
-    out.item();
-    out.string(u"date");
-    out.endArray();
-    out.key("endDate");
-    out.string(QSCore::MetricMath::dateString(now));
-    out.key("rowLimit");
-    out.integer(200);
-    out.key("startDate");
-    out.string(QSCore::MetricMath::dateString(now.addingSeconds(-ninetyDays)));
-    out.endObject();
+    out.value(QJsonObject{{QStringLiteral("startDate"), startDate},
+                          {QStringLiteral("endDate"), endDate},
+                          {QStringLiteral("dimensions"), QJsonArray{QStringLiteral("date")}},
+                          {QStringLiteral("rowLimit"), rowLimit}});
     return out.take();
 }
-
-} // namespace
 
 QString searchAnalyticsPath(const QString& encodedProperty)
 {
@@ -66,7 +57,9 @@ QList<QSCore::MetricPoint> SearchConsoleConnector::fetchMetrics(const QString& w
 {
     // The token first, so that a bad key is reported before a missing address.
     const QString token = m_google.accessToken(QString::fromLatin1(searchConsoleReadOnlyScope));
-    const QByteArray body = queryBody(QSCore::Date::now());
+    const QSCore::Date now = QSCore::Date::now();
+    const QByteArray body = searchAnalyticsQueryBody(QSCore::MetricMath::dateString(now.addingSeconds(-ninetyDays)),
+                                                     QSCore::MetricMath::dateString(now), 200);
     const QStringList candidates = properties(webAddress);
     for (qsizetype i = 0; i < candidates.size(); ++i) {
         ConnectorRequest request;

@@ -33,5 +33,7 @@ private:
 // The Search Console API's host and the query path around an encoded property.
 inline constexpr auto searchConsoleHost = "www.googleapis.com";
 QString searchAnalyticsPath(const QString& encodedProperty);
+// The compact JSON body of a daily search-analytics query.
+QByteArray searchAnalyticsQueryBody(const QString& startDate, const QString& endDate, int rowLimit);
 
 } // namespace QSConnectors
