@@ -1,6 +1,7 @@
 #include "app_store_connect_connector.h"
 
 #include "connectors/connector_error.h"
+#include "connectors/openssl_signing.h"
 #include "connectors/reply_json.h"
 #include "connectors/service_address.h"
 #include "connectors/signing_input.h"
@@ -31,12 +32,6 @@ constexpr int maxReviewPages = 3;
 struct BIOFree {
     void operator()(BIO* bio) const { BIO_free(bio); }
 };
-struct PKeyFree {
-    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
-};
-struct MDContextFree {
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-};
 struct SigFree {
     void operator()(ECDSA_SIG* signature) const { ECDSA_SIG_free(signature); }
 };
@@ -47,11 +42,11 @@ int refusePassword(char*, int, int, void*)
     return -1;
 }
 
-std::unique_ptr<EVP_PKEY, PKeyFree> readP256Key(const QString& pem)
+PKey readP256Key(const QString& pem)
 {
     const QByteArray bytes = pem.toUtf8();
     std::unique_ptr<BIO, BIOFree> bio(BIO_new_mem_buf(bytes.constData(), int(bytes.size())));
-    std::unique_ptr<EVP_PKEY, PKeyFree> key(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, refusePassword, nullptr) : nullptr);
+    PKey key(bio ? PEM_read_bio_PrivateKey(bio.get(), nullptr, refusePassword, nullptr) : nullptr);
     char group[64] = {};
     size_t length = 0;
     if (!key || !EVP_PKEY_is_a(key.get(), "EC")
@@ -65,17 +60,11 @@ std::unique_ptr<EVP_PKEY, PKeyFree> readP256Key(const QString& pem)
 QByteArray signES256(EVP_PKEY* key, const QByteArray& data)
 {
     const auto fail = [] { return ConnectorError::invalidCredentials(QString::fromLatin1(cannotSignText)); };
-    std::unique_ptr<EVP_MD_CTX, MDContextFree> context(EVP_MD_CTX_new());
-    size_t length = 0;
-    const auto* input = reinterpret_cast<const unsigned char*>(data.constData());
-    if (!context || EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, key) != 1
-        || EVP_DigestSign(context.get(), nullptr, &length, input, size_t(data.size())) != 1)
+    const auto der = signSHA256(key, data);
+    if (!der)
         throw fail();
-    QByteArray der(qsizetype(length), Qt::Uninitialized);
-    if (EVP_DigestSign(context.get(), reinterpret_cast<unsigned char*>(der.data()), &length, input, size_t(data.size())) != 1)
-        throw fail();
-    const auto* p = reinterpret_cast<const unsigned char*>(der.constData());
-    std::unique_ptr<ECDSA_SIG, SigFree> signature(d2i_ECDSA_SIG(nullptr, &p, long(length)));
+    const auto* p = reinterpret_cast<const unsigned char*>(der->constData());
+    std::unique_ptr<ECDSA_SIG, SigFree> signature(d2i_ECDSA_SIG(nullptr, &p, long(der->size())));
     if (!signature)
         throw fail();
     QByteArray raw(64, '\0');

@@ -2,6 +2,7 @@
 
 #include "connectors/connector_error.h"
 #include "connectors/der_reader.h"
+#include "connectors/openssl_signing.h"
 #include "connectors/reply_json.h"
 #include "connectors/service_address.h"
 #include "connectors/signing_input.h"
@@ -9,7 +10,6 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
-#include <openssl/evp.h>
 #include <openssl/x509.h>
 
 #include <cmath>
@@ -51,31 +51,16 @@ std::optional<QByteArray> strictBase64(const QString& text)
     return *decoded;
 }
 
-struct PKeyFree {
-    void operator()(EVP_PKEY* key) const { EVP_PKEY_free(key); }
-};
-struct MDContextFree {
-    void operator()(EVP_MD_CTX* context) const { EVP_MD_CTX_free(context); }
-};
-
 QByteArray signRS256(const QByteArray& pkcs1, const QByteArray& data)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(pkcs1.constData());
-    std::unique_ptr<EVP_PKEY, PKeyFree> key(d2i_PrivateKey(EVP_PKEY_RSA, nullptr, &p, long(pkcs1.size())));
+    const PKey key(d2i_PrivateKey(EVP_PKEY_RSA, nullptr, &p, long(pkcs1.size())));
     if (!key)
         throw invalidCredentials(unreadableKeyText);
-    std::unique_ptr<EVP_MD_CTX, MDContextFree> context(EVP_MD_CTX_new());
-    size_t length = 0;
-    if (!context || EVP_DigestSignInit(context.get(), nullptr, EVP_sha256(), nullptr, key.get()) != 1
-        || EVP_DigestSign(context.get(), nullptr, &length, reinterpret_cast<const unsigned char*>(data.constData()),
-                          size_t(data.size())) != 1)
+    const auto signature = signSHA256(key.get(), data);
+    if (!signature)
         throw invalidCredentials(cannotSignText);
-    QByteArray signature(qsizetype(length), Qt::Uninitialized);
-    if (EVP_DigestSign(context.get(), reinterpret_cast<unsigned char*>(signature.data()), &length,
-                       reinterpret_cast<const unsigned char*>(data.constData()), size_t(data.size())) != 1)
-        throw invalidCredentials(cannotSignText);
-    signature.resize(qsizetype(length));
-    return signature;
+    return *signature;
 }
 
 bool isPackageName(const QString& name)

@@ -34,17 +34,6 @@ QByteArray derSignature(const QByteArray& raw)
     return der;
 }
 
-template <class F>
-std::optional<ConnectorError> errorOf(F&& call)
-{
-    try {
-        call();
-    } catch (const ConnectorError& error) {
-        return error;
-    }
-    return std::nullopt;
-}
-
 QByteArray reviewsPage(int first, int count, const QByteArray& next = {})
 {
     QJsonArray data;
@@ -83,9 +72,9 @@ TEST(AppStoreConnectToken, KeysThatAreNoP256KeyFailBeforeAnyRequest)
     const auto bad = ConnectorError::invalidCredentials("That file isn't a valid App Store Connect key (.p8).");
     for (const QString& pem : {QString("not a key"), testKeys().rsaPKCS8PEM, testKeys().ecP384PEM, testKeys().ecEncryptedPEM}) {
         const AppStoreConnectConnector asc = connector(refusingFetch(), pem);
-        EXPECT_EQ(errorOf([&] { asc.validate(); }), bad);
-        EXPECT_EQ(errorOf([&] { asc.fetchReviews("com.example"); }), bad);
-        EXPECT_EQ(errorOf([&] { asc.fetchMetrics("com.example"); }), bad);
+        EXPECT_EQ(connectorErrorOf([&] { asc.validate(); }), bad);
+        EXPECT_EQ(connectorErrorOf([&] { asc.fetchReviews("com.example"); }), bad);
+        EXPECT_EQ(connectorErrorOf([&] { asc.fetchMetrics("com.example"); }), bad);
     }
 }
 
@@ -149,14 +138,14 @@ TEST(AppStoreConnectReviews, FailuresEndTheWholeCall)
         FakeService apple;
         for (const HttpAnswer& answer : c.answers)
             apple.server.enqueue(answer);
-        EXPECT_EQ(errorOf([&] { connector(apple.fetch()).fetchReviews("com.example"); }), c.error) << c.name;
+        EXPECT_EQ(connectorErrorOf([&] { connector(apple.fetch()).fetchReviews("com.example"); }), c.error) << c.name;
     }
-    EXPECT_EQ(errorOf([&] { connector(refusingFetch()).fetchReviews(""); }),
+    EXPECT_EQ(connectorErrorOf([&] { connector(refusingFetch()).fetchReviews(""); }),
               ConnectorError::missingIdentifier("Add this app's bundle ID to fetch its reviews."));
 
     FakeService check;
     check.server.enqueue(HttpAnswer::json("{}", 201));
-    EXPECT_EQ(errorOf([&] { connector(check.fetch()).validate(); }), ConnectorError::failed("App Store Connect returned an error (201)."));
+    EXPECT_EQ(connectorErrorOf([&] { connector(check.fetch()).validate(); }), ConnectorError::failed("App Store Connect returned an error (201)."));
     EXPECT_EQ(check.server.requests().at(0).target, "/v1/apps?limit=1");
 }
 

@@ -62,7 +62,24 @@ QJsonObject jsonOf(const QByteArray& bytes);
 
 #include "connectors/connector_error.h"
 
+#include <optional>
 #include <ostream>
+
+namespace TestSupport {
+
+// The ConnectorError a call throws, or none when it succeeds.
+template <class F>
+std::optional<QSConnectors::ConnectorError> connectorErrorOf(F&& call)
+{
+    try {
+        call();
+    } catch (const QSConnectors::ConnectorError& error) {
+        return error;
+    }
+    return std::nullopt;
+}
+
+} // namespace TestSupport
 
 namespace QSConnectors {
 inline void PrintTo(const ConnectorError& error, std::ostream* out)

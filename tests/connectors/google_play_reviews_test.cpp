@@ -20,16 +20,6 @@ QByteArray reviewPage(const char* id, std::optional<const char*> next)
     return page + "}";
 }
 
-std::optional<ConnectorError> errorOf(const GooglePlayConnector& play, const QString& name)
-{
-    try {
-        play.fetchReviews(name);
-    } catch (const ConnectorError& error) {
-        return error;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 TEST(GooglePlayReviews, ReadsUpToFivePagesWithOneToken)
@@ -69,16 +59,16 @@ TEST(GooglePlayReviews, StatusesBecomeTheirErrors)
         google.server.enqueue(HttpAnswer::json(tokenAnswer));
         google.server.enqueue(HttpAnswer::json(reviewPage("r", "next")));
         google.server.enqueue(HttpAnswer::json("{}", c.status));
-        EXPECT_EQ(errorOf(GooglePlayConnector(serviceAccountJSON(), google.fetch()), "com.example.app"), c.error);
+        EXPECT_EQ(connectorErrorOf([&] { GooglePlayConnector(serviceAccountJSON(), google.fetch()).fetchReviews("com.example.app"); }), c.error);
     }
 }
 
 TEST(GooglePlayReviews, NamesThatAreNoPackageSendNothing)
 {
     const GooglePlayConnector play(serviceAccountJSON(), refusingFetch());
-    EXPECT_EQ(errorOf(play, ""), ConnectorError::missingIdentifier("Add this app's package name to fetch its reviews."));
+    EXPECT_EQ(connectorErrorOf([&] { play.fetchReviews(""); }), ConnectorError::missingIdentifier("Add this app's package name to fetch its reviews."));
     for (const char* name : {"com.example/../x", "com example", "com.example?x=1", "com.example%2F"})
-        EXPECT_EQ(errorOf(play, name)->kind(), ConnectorError::Kind::appNotFound) << name;
+        EXPECT_EQ(connectorErrorOf([&] { play.fetchReviews(name); })->kind(), ConnectorError::Kind::appNotFound) << name;
 }
 
 TEST(GooglePlayReviews, ParseFindsTheUserCommentAndItsDate)

@@ -12,16 +12,6 @@ namespace {
 
 const QByteArray tokenAnswer = R"({"access_token":"ya29.sc","token_type":"Bearer"})";
 
-std::optional<ConnectorError> errorOf(const SearchConsoleConnector& connector, const QString& address)
-{
-    try {
-        connector.fetchMetrics(address);
-    } catch (const ConnectorError& error) {
-        return error;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 TEST(SearchConsoleConnector, PropertyCandidates)
@@ -76,14 +66,14 @@ TEST(SearchConsoleConnector, StatusesAndMissingAddresses)
         google.server.enqueue(HttpAnswer::json(tokenAnswer));
         google.server.enqueue(HttpAnswer::json("{}", 404));
         google.server.enqueue(HttpAnswer::json("{}", 404));
-        EXPECT_EQ(errorOf(SearchConsoleConnector(serviceAccountJSON(), google.fetch()), "https://example.com"),
+        EXPECT_EQ(connectorErrorOf([&] { SearchConsoleConnector(serviceAccountJSON(), google.fetch()).fetchMetrics("https://example.com"); }),
                   ConnectorError::accessDenied("Search Console didn't allow access. Add the service account's email as a user on this site's property."));
     }
     {
         FakeService google;
         google.server.enqueue(HttpAnswer::json(tokenAnswer));
         google.server.enqueue(HttpAnswer::json("{}", 500));
-        EXPECT_EQ(errorOf(SearchConsoleConnector(serviceAccountJSON(), google.fetch()), "https://example.com"),
+        EXPECT_EQ(connectorErrorOf([&] { SearchConsoleConnector(serviceAccountJSON(), google.fetch()).fetchMetrics("https://example.com"); }),
                   ConnectorError::failed("Search Console returned an error (500)."));
         EXPECT_EQ(google.server.requestCount(), 2);
     }
@@ -91,7 +81,7 @@ TEST(SearchConsoleConnector, StatusesAndMissingAddresses)
         // The token comes first, so a bad key shows before a missing address.
         FakeService google;
         google.server.enqueue(HttpAnswer::json(tokenAnswer));
-        EXPECT_EQ(errorOf(SearchConsoleConnector(serviceAccountJSON(), google.fetch()), "example.com"),
+        EXPECT_EQ(connectorErrorOf([&] { SearchConsoleConnector(serviceAccountJSON(), google.fetch()).fetchMetrics("example.com"); }),
                   ConnectorError::missingIdentifier("This product needs a web address to read Search Console."));
         EXPECT_EQ(google.server.requestCount(), 1);
     }

@@ -17,17 +17,6 @@ ConnectorError credentialsError(const char* text)
     return ConnectorError::invalidCredentials(QString::fromLatin1(text));
 }
 
-template <class F>
-std::optional<ConnectorError> errorOf(F&& call)
-{
-    try {
-        call();
-    } catch (const ConnectorError& error) {
-        return error;
-    }
-    return std::nullopt;
-}
-
 QString withKey(const QString& pem)
 {
     return QString::fromUtf8(QJsonDocument(QJsonObject{{"client_email", "a@b.iam.gserviceaccount.com"}, {"private_key", pem}}).toJson());
@@ -70,7 +59,7 @@ TEST(ServiceAccountKey, ConstructorChecksTheFileAndTheTokenEndpoint)
         {"null key", R"({"client_email":"a","private_key":null})", notAKey},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(errorOf([&] { GooglePlayConnector(c.json, refusingFetch()); }), c.error) << c.name;
+        EXPECT_EQ(connectorErrorOf([&] { GooglePlayConnector(c.json, refusingFetch()); }), c.error) << c.name;
 }
 
 TEST(ServiceAccountKey, AssertionVerifiesWithTheOpenSSLTool)
@@ -92,13 +81,13 @@ TEST(ServiceAccountKey, PEMIsReadStrictly)
 {
     const QString pem = testKeys().rsaPKCS8PEM;
     const auto unreadable = credentialsError("The service account's private key couldn't be read.");
-    EXPECT_EQ(errorOf([&] { GooglePlayConnector::rsaKeyDER(QString(pem).replace("\n", "\r\n")); }), std::nullopt);
+    EXPECT_EQ(connectorErrorOf([&] { GooglePlayConnector::rsaKeyDER(QString(pem).replace("\n", "\r\n")); }), std::nullopt);
     EXPECT_EQ(GooglePlayConnector::rsaKeyDER(QString(pem).replace("\n", "\r\n")), GooglePlayConnector::rsaKeyDER(pem));
     const QStringList lines = pem.split(u'\n');
     QString spaced = pem;
     spaced.replace(lines[1], lines[1] + u' ');
     for (const QString& bad : {spaced, testKeys().rsaPKCS1PEM, QString("-----BEGIN PRIVATE KEY-----\nAAAA=\n"), QString()})
-        EXPECT_EQ(errorOf([&] { GooglePlayConnector::rsaKeyDER(bad); }), unreadable) << bad.left(40).toStdString();
+        EXPECT_EQ(connectorErrorOf([&] { GooglePlayConnector::rsaKeyDER(bad); }), unreadable) << bad.left(40).toStdString();
 }
 
 TEST(ServiceAccountKey, TokenExchangeSendsTheGrantAndReadsTheToken)
@@ -135,19 +124,19 @@ TEST(ServiceAccountKey, EveryRefusalReadsAsARejectedAccount)
         FakeService google;
         google.server.enqueue(answer);
         const GooglePlayConnector connector(serviceAccountJSON(), google.fetch());
-        const auto error = errorOf([&] { connector.accessToken("scope"); });
+        const auto error = connectorErrorOf([&] { connector.accessToken("scope"); });
         EXPECT_EQ(error, rejected) << answer.status;
         // The refusal's body and the key never reach the sentence.
         EXPECT_FALSE(error->description().contains("invalid_grant"));
     }
     const GooglePlayConnector notHTTP(serviceAccountJSON(), [](const ConnectorRequest&) { return ConnectorReply{0, "{}"}; });
-    EXPECT_EQ(errorOf([&] { notHTTP.accessToken("scope"); }), rejected);
+    EXPECT_EQ(connectorErrorOf([&] { notHTTP.accessToken("scope"); }), rejected);
 }
 
 TEST(ServiceAccountKey, UnreadableKeySendsNothing)
 {
     const GooglePlayConnector connector(withKey("not a key"), refusingFetch());
-    EXPECT_EQ(errorOf([&] { connector.accessToken("scope"); }),
+    EXPECT_EQ(connectorErrorOf([&] { connector.accessToken("scope"); }),
               credentialsError("The service account's private key couldn't be read."));
 }
 
