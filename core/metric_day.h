@@ -32,4 +32,9 @@ struct MetricDay {
     }
 };
 
+inline size_t qHash(const MetricDay& day, size_t seed = 0)
+{
+    return qHashMulti(seed, day.id, day.productID, day.surfaceID, int(day.kind), day.date, day.value);
+}
+
 } // namespace QSCore

@@ -2,6 +2,7 @@
 
 #include "core/metric_kind.h"
 
+#include <QHash>
 #include <QString>
 
 namespace QSCore {
@@ -14,5 +15,10 @@ struct MetricPoint {
 
     bool operator==(const MetricPoint&) const = default;
 };
+
+inline size_t qHash(const MetricPoint& point, size_t seed = 0)
+{
+    return qHashMulti(seed, int(point.kind), point.date, point.value);
+}
 
 } // namespace QSCore

@@ -30,4 +30,10 @@ struct MetricSyncState {
     }
 };
 
+inline size_t qHash(const MetricSyncState& state, size_t seed = 0)
+{
+    seed = qHashMulti(seed, state.surfaceID, state.productID, state.lastAttemptAt.seconds);
+    return state.lastError ? qHashMulti(seed, true, *state.lastError) : qHashMulti(seed, false);
+}
+
 } // namespace QSCore

@@ -2,6 +2,8 @@
 
 #include "core/metric_kind.h"
 
+#include <QHash>
+
 #include <optional>
 
 namespace QSCore {
@@ -23,5 +25,10 @@ struct MetricTrend {
 
     bool operator==(const MetricTrend&) const = default;
 };
+
+inline size_t qHash(const MetricTrend& trend, size_t seed = 0)
+{
+    return qHashMulti(seed, int(trend.kind), trend.recent, trend.prior);
+}
 
 } // namespace QSCore

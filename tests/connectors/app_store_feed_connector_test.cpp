@@ -128,3 +128,12 @@ TEST(AppStoreFeedConnector, ParseReadsEachEntryOrPassesItOver)
     EXPECT_EQ(untitled[0].appVersion, std::nullopt);
     EXPECT_EQ(untitled[0].reviewedAt, QSCore::Date::fromUnixSeconds(1740817800.25));
 }
+
+TEST(AppStoreFeedConnector, APageThatNeverComesEndsTheReading)
+{
+    FakeService store;
+    store.server.enqueue(HttpAnswer::json(lookupFound));
+    store.server.enqueue(HttpAnswer::json(page({entry("1", "4")})));
+    store.server.setHandler([](const HttpRequest&) { return HttpAnswer::silence(); });
+    EXPECT_EQ(AppStoreFeedConnector(3, store.fetch(std::chrono::milliseconds(200))).fetchReviews("b").size(), 1);
+}

@@ -12,9 +12,9 @@ namespace TestSupport {
 
 using namespace QSConnectors;
 
-ConnectorFetch FakeService::fetch() const
+ConnectorFetch FakeService::fetch(std::chrono::milliseconds timeout) const
 {
-    return [log = m_log, port = server.port()](const ConnectorRequest& request) {
+    return [log = m_log, port = server.port(), timeout](const ConnectorRequest& request) {
         {
             QMutexLocker lock(&log->mutex);
             log->requests.append(request);
@@ -23,7 +23,14 @@ ConnectorFetch FakeService::fetch() const
         local.url.setScheme(QStringLiteral("http"));
         local.url.setHost(QStringLiteral("127.0.0.1"));
         local.url.setPort(port);
-        return sendWithFetchTimeout(QSAgents::defaultAPITransport, local);
+        return sendWithFetchTimeout(
+            [timeout](const QSAgents::APIRequest& sent, const QSAgents::CancelToken& cancel) {
+                QSAgents::APIRequest shortened = sent;
+                if (timeout.count() > 0)
+                    shortened.timeout = timeout;
+                return QSAgents::defaultAPITransport(shortened, cancel);
+            },
+            local);
     };
 }
 

@@ -20,7 +20,8 @@ class FakeService {
 public:
     LoopbackHttpServer server;
 
-    QSConnectors::ConnectorFetch fetch() const;
+    // `timeout`, when not zero, replaces the fetch's own 30 seconds.
+    QSConnectors::ConnectorFetch fetch(std::chrono::milliseconds timeout = std::chrono::milliseconds(0)) const;
     // The requests as the connector built them, before they were turned here.
     QList<QSConnectors::ConnectorRequest> built() const;
     QSConnectors::ConnectorRequest built(qsizetype index) const { return built().value(index); }

@@ -93,3 +93,18 @@ TEST(GooglePlayReviews, ParseFindsTheUserCommentAndItsDate)
     EXPECT_EQ(records[3].reviewedAt, QSCore::Date::fromUnixSeconds(0));
     EXPECT_TRUE(GooglePlayConnector::parse(jsonOf(R"({"reviews":{}})")).isEmpty());
 }
+
+TEST(GooglePlayReviews, ATimeOutEndsTheCallWithTheTransportError)
+{
+    FakeService google;
+    google.server.enqueue(HttpAnswer::json(tokenAnswer));
+    google.server.enqueue(HttpAnswer::json(reviewPage("r", "next")));
+    google.server.setHandler([](const HttpRequest&) { return HttpAnswer::silence(); });
+    const GooglePlayConnector play(serviceAccountJSON(), google.fetch(std::chrono::milliseconds(200)));
+    try {
+        play.fetchReviews("com.example.app");
+        FAIL() << "no error";
+    } catch (const TransportError& error) {
+        EXPECT_EQ(error.description(), "127.0.0.1 did not answer in time.");
+    }
+}
