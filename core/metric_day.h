@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/json_codec.h"
+#include "core/metric_point.h"
+
+#include <QUuid>
+
+namespace QSCore {
+
+// One stored daily value of one product surface. Its id names the surface,
+// the kind and the day, so a surface holds at most one value per kind and day.
+struct MetricDay {
+    QString id;
+    QUuid productID;
+    QUuid surfaceID;
+    MetricKind kind = MetricKind::storeImpressions;
+    QString date;
+    double value = 0;
+
+    static MetricDay fromPoint(const QUuid& productID, const QUuid& surfaceID, const MetricPoint& point);
+
+    bool operator==(const MetricDay&) const = default;
+    static constexpr const char* jsonName = "MetricDay";
+    static void fields(auto& f, auto& r)
+    {
+        f("id", r.id);
+        f("productID", r.productID);
+        f("surfaceID", r.surfaceID);
+        f("kind", r.kind);
+        f("date", r.date);
+        f("value", r.value);
+    }
+};
+
+inline size_t qHash(const MetricDay& day, size_t seed = 0)
+{
+    return qHashMulti(seed, day.id, day.productID, day.surfaceID, int(day.kind), day.date, day.value);
+}
+
+} // namespace QSCore

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "core/json_codec.h"
+
+#include <QString>
+
+#include <array>
+#include <optional>
+
+namespace QSCore {
+
+// The daily store and search figures the metric connectors read. The order
+// is the order trends are reported in.
+enum class MetricKind { storeImpressions, storePageViews, firstDownloads, searchClicks, searchImpressions };
+
+inline constexpr std::array allMetricKinds{MetricKind::storeImpressions, MetricKind::storePageViews,
+                                           MetricKind::firstDownloads, MetricKind::searchClicks,
+                                           MetricKind::searchImpressions};
+
+QString metricKindText(MetricKind kind);
+std::optional<MetricKind> metricKindFromText(QStringView text);
+QString displayName(MetricKind kind);
+
+namespace Json {
+template <> struct EnumText<MetricKind> {
+    static constexpr std::pair<MetricKind, const char*> items[] = {
+        {MetricKind::storeImpressions, "storeImpressions"},
+        {MetricKind::storePageViews, "storePageViews"},
+        {MetricKind::firstDownloads, "firstDownloads"},
+        {MetricKind::searchClicks, "searchClicks"},
+        {MetricKind::searchImpressions, "searchImpressions"},
+    };
+};
+} // namespace Json
+
+} // namespace QSCore

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/date.h"
+#include "core/json_codec.h"
+
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+namespace QSCore {
+
+// The last metric fetch attempt of one surface; identified by `surfaceID`.
+struct MetricSyncState {
+    QUuid surfaceID;
+    QUuid productID;
+    Date lastAttemptAt;
+    std::optional<QString> lastError;
+
+    const QUuid& id() const { return surfaceID; }
+
+    bool operator==(const MetricSyncState&) const = default;
+    static constexpr const char* jsonName = "MetricSyncState";
+    static void fields(auto& f, auto& r)
+    {
+        f("surfaceID", r.surfaceID);
+        f("productID", r.productID);
+        f("lastAttemptAt", r.lastAttemptAt);
+        f("lastError", r.lastError);
+    }
+};
+
+inline size_t qHash(const MetricSyncState& state, size_t seed = 0)
+{
+    seed = qHashMulti(seed, state.surfaceID, state.productID, state.lastAttemptAt.seconds);
+    return state.lastError ? qHashMulti(seed, true, *state.lastError) : qHashMulti(seed, false);
+}
+
+} // namespace QSCore
