@@ -1,0 +1,35 @@
+#include "experience_review.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace QSCore {
+
+namespace {
+
+// NaN has no place in the picture; it pins to the first edge.
+double fraction(double value)
+{
+    return std::isnan(value) ? 0.0 : std::clamp(value, 0.0, 1.0);
+}
+
+} // namespace
+
+QString displayName(ExperienceSeverity severity)
+{
+    switch (severity) {
+    case ExperienceSeverity::minor: return QStringLiteral("Minor");
+    case ExperienceSeverity::moderate: return QStringLiteral("Moderate");
+    case ExperienceSeverity::severe: return QStringLiteral("Severe");
+    }
+    return {};
+}
+
+ExperienceFinding ExperienceFinding::make(QUuid id, QString title, QString detail, QString suggestion,
+                                          ExperienceSeverity severity, QUuid screenID, double x, double y)
+{
+    return {id, std::move(title), std::move(detail), std::move(suggestion), severity, screenID, fraction(x),
+            fraction(y)};
+}
+
+} // namespace QSCore
