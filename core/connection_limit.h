@@ -17,6 +17,8 @@ struct ConnectionLimit {
     Date availableAfter;
     QString message; // the provider's words, unchanged
 
+    const QString& id() const { return connectionID; }
+
     // Fixed waits when the provider's message names no time.
     static constexpr double planWaitSeconds = 3600;
     static constexpr double apiKeyWaitSeconds = 300;

@@ -11,8 +11,8 @@ namespace QSCore {
 // record: made with id 1.
 struct DigestSchedule {
     qint64 id = 1;
-    qint64 weekday = 2; // 1 = Sunday … 7 = Saturday
-    qint64 hour = 9;    // 0…23
+    qint64 weekday = 1; // 1 = Sunday … 7 = Saturday
+    qint64 hour = 0;    // 0…23
     bool isEnabled = false;
     std::optional<Date> confirmedAt;
 

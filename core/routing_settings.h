@@ -51,6 +51,8 @@ struct JobRoute {
     QString connectionID;
     QString model; // empty: the connection's own model
 
+    AgentJobType id() const { return jobType; }
+
     bool operator==(const JobRoute&) const = default;
     static constexpr const char* jsonName = "JobRoute";
     static void fields(auto& f, auto& r)

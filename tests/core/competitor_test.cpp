@@ -60,8 +60,9 @@ TEST(Competitor, WebURL)
     for (const Case& c : cases) {
         const Competitor item = competitor("A", c.url);
         EXPECT_EQ(item.webURL().has_value(), c.usable) << c.url;
-        if (c.usable)
+        if (c.usable) {
             EXPECT_EQ(*item.webURL(), item.url);
+        }
     }
 }
 
