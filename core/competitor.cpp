@@ -1,6 +1,6 @@
 #include "competitor.h"
 
-#include "core/web_url.h"
+#include "core/url_parts.h"
 
 namespace QSCore {
 
@@ -16,6 +16,21 @@ QString nameLetters(const QString& name)
     return letters;
 }
 
+// The host of a link of any scheme, lower-cased and without one leading
+// "www."; nothing when the text does not parse or has no host.
+std::optional<QString> comparableHost(QStringView text)
+{
+    const auto parts = UrlParts::parse(text);
+    if (!parts || !parts->host)
+        return std::nullopt;
+    QString host = parts->host->toLower();
+    if (host.isEmpty())
+        return std::nullopt;
+    if (host.startsWith(u"www."))
+        host.remove(0, 4);
+    return host;
+}
+
 } // namespace
 
 QString displayName(CompetitorKind kind)
@@ -25,11 +40,6 @@ QString displayName(CompetitorKind kind)
     case CompetitorKind::alternative: return QStringLiteral("Alternative");
     }
     return {};
-}
-
-std::optional<QString> Competitor::webURL() const
-{
-    return QSCore::webURL(url);
 }
 
 bool Competitor::isSame(const QString& otherName, const QString& otherURL) const

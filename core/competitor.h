@@ -59,7 +59,7 @@ struct Competitor {
     Date updatedAt;
 
     // The link when it is a web address with a host.
-    std::optional<QString> webURL() const;
+    std::optional<UrlParts> webURL() const { return webAddress(url); }
 
     // Whether a name and link met elsewhere describe this competitor: the
     // same host (any scheme, case, a leading "www." and the path aside), or

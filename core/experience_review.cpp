@@ -15,16 +15,6 @@ double fraction(double value)
 
 } // namespace
 
-QString displayName(ExperienceSeverity severity)
-{
-    switch (severity) {
-    case ExperienceSeverity::minor: return QStringLiteral("Minor");
-    case ExperienceSeverity::moderate: return QStringLiteral("Moderate");
-    case ExperienceSeverity::severe: return QStringLiteral("Severe");
-    }
-    return {};
-}
-
 ExperienceFinding ExperienceFinding::make(QUuid id, QString title, QString detail, QString suggestion,
                                           ExperienceSeverity severity, QUuid screenID, double x, double y)
 {

@@ -2,31 +2,13 @@
 
 #include "core/all_cases.h"
 #include "core/date.h"
+#include "core/experience_severity.h"
 #include "core/json_codec.h"
 
 #include <QList>
 #include <QString>
 #include <QUuid>
 #include <optional>
-#include <utility>
-
-namespace QSCore {
-
-enum class ExperienceSeverity { minor, moderate, severe };
-
-QString displayName(ExperienceSeverity severity);
-
-} // namespace QSCore
-
-template <>
-struct QSCore::Json::EnumText<QSCore::ExperienceSeverity> {
-    using T = QSCore::ExperienceSeverity;
-    static constexpr std::pair<T, const char*> items[] = {
-        {T::minor, "minor"},
-        {T::moderate, "moderate"},
-        {T::severe, "severe"},
-    };
-};
 
 namespace QSCore {
 

@@ -1,7 +1,5 @@
 #include "exploration.h"
 
-#include "core/web_url.h"
-
 namespace QSCore {
 
 Exploration Exploration::make(QUuid id, const NicheDraft& draft, QList<QUuid> productIDs, bool isShared,
@@ -27,11 +25,6 @@ QString displayName(EvidenceKind kind)
     case EvidenceKind::other: return QStringLiteral("Other");
     }
     return {};
-}
-
-std::optional<QString> EvidenceSource::webURL() const
-{
-    return QSCore::webURL(url);
 }
 
 } // namespace QSCore

@@ -3,6 +3,7 @@
 #include "core/all_cases.h"
 #include "core/builder_profile.h"
 #include "core/date.h"
+#include "core/finding_source.h"
 #include "core/json_codec.h"
 
 #include <QList>
@@ -65,7 +66,7 @@ struct EvidenceSource {
     EvidenceKind kind = EvidenceKind::other;
 
     // The link when it is an http or https address with a host.
-    std::optional<QString> webURL() const;
+    std::optional<UrlParts> webURL() const { return webAddress(url); }
 
     bool operator==(const EvidenceSource&) const = default;
     static constexpr const char* jsonName = "EvidenceSource";

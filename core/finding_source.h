@@ -1,20 +1,25 @@
 #pragma once
 
 #include "core/json_codec.h"
+#include "core/url_parts.h"
 
 #include <QString>
 #include <optional>
 
 namespace QSCore {
 
-// A cited source of a finding.
+// A link as a web address: the text parses, its scheme is http or https in
+// any case, and it has a host. Nothing otherwise.
+std::optional<UrlParts> webAddress(QStringView text);
+
+// One cited source of a finding, a design brief's evidence, a re-exploration
+// or a competitor.
 struct FindingSource {
-    QString title; // may be empty
-    QString url;   // the link as given
+    QString title;
+    QString url; // as written, never normalised
     std::optional<bool> isOfficial;
 
-    // The link when it is a web address with a host; never fails.
-    std::optional<QString> webURL() const;
+    std::optional<UrlParts> webURL() const { return webAddress(url); }
 
     bool operator==(const FindingSource&) const = default;
     static constexpr const char* jsonName = "FindingSource";

@@ -2,11 +2,14 @@
 
 #include "core/json_codec.h"
 
-#include <utility>
+#include <QString>
+
+#include <array>
+#include <optional>
 
 namespace QSCore {
 
-// The channel a piece of growth work goes through.
+// The ways a recommendation can bring a product new users.
 enum class GrowthChannel {
     appStoreOptimization,
     searchAndContent,
@@ -18,19 +21,28 @@ enum class GrowthChannel {
     paidAds,
 };
 
-} // namespace QSCore
+inline constexpr std::array allGrowthChannels{
+    GrowthChannel::appStoreOptimization, GrowthChannel::searchAndContent, GrowthChannel::communities,
+    GrowthChannel::launches,             GrowthChannel::referrals,        GrowthChannel::crossPromotion,
+    GrowthChannel::partnerships,         GrowthChannel::paidAds,
+};
 
-template <>
-struct QSCore::Json::EnumText<QSCore::GrowthChannel> {
-    using T = QSCore::GrowthChannel;
-    static constexpr std::pair<T, const char*> items[] = {
-        {T::appStoreOptimization, "appStoreOptimization"},
-        {T::searchAndContent, "searchAndContent"},
-        {T::communities, "communities"},
-        {T::launches, "launches"},
-        {T::referrals, "referrals"},
-        {T::crossPromotion, "crossPromotion"},
-        {T::partnerships, "partnerships"},
-        {T::paidAds, "paidAds"},
+std::optional<GrowthChannel> growthChannelFromText(QStringView text);
+QString displayName(GrowthChannel channel);
+
+namespace Json {
+template <> struct EnumText<GrowthChannel> {
+    static constexpr std::pair<GrowthChannel, const char*> items[] = {
+        {GrowthChannel::appStoreOptimization, "appStoreOptimization"},
+        {GrowthChannel::searchAndContent, "searchAndContent"},
+        {GrowthChannel::communities, "communities"},
+        {GrowthChannel::launches, "launches"},
+        {GrowthChannel::referrals, "referrals"},
+        {GrowthChannel::crossPromotion, "crossPromotion"},
+        {GrowthChannel::partnerships, "partnerships"},
+        {GrowthChannel::paidAds, "paidAds"},
     };
 };
+} // namespace Json
+
+} // namespace QSCore

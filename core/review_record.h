@@ -2,16 +2,19 @@
 
 #include "core/date.h"
 
+#include <QHash>
 #include <QString>
+
 #include <optional>
 
 namespace QSCore {
 
-// One review as a store connector returns it. Never stored.
+// One customer review as a review connector returns it. A transient value:
+// it is never stored, so it has no JSON form.
 struct ReviewRecord {
     QString externalID;
     std::optional<qint64> rating;
-    QString title; // empty where the store has none
+    QString title;
     QString text;
     Date reviewedAt;
     std::optional<QString> appVersion;
@@ -19,5 +22,7 @@ struct ReviewRecord {
 
     bool operator==(const ReviewRecord&) const = default;
 };
+
+size_t qHash(const ReviewRecord& record, size_t seed = 0);
 
 } // namespace QSCore

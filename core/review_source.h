@@ -2,21 +2,28 @@
 
 #include "core/json_codec.h"
 
-#include <utility>
+#include <QString>
+
+#include <optional>
 
 namespace QSCore {
 
-// The store interface a review came from.
+// Which store interface a review came from.
 enum class ReviewSource { appStoreFeed, appStoreConnect, googlePlay };
 
-} // namespace QSCore
+// Only the exact text values name a source.
+std::optional<ReviewSource> reviewSourceFromText(QStringView text);
+QString reviewSourceText(ReviewSource source);
+QString displayName(ReviewSource source);
 
-template <>
-struct QSCore::Json::EnumText<QSCore::ReviewSource> {
-    using T = QSCore::ReviewSource;
-    static constexpr std::pair<T, const char*> items[] = {
-        {T::appStoreFeed, "appStoreFeed"},
-        {T::appStoreConnect, "appStoreConnect"},
-        {T::googlePlay, "googlePlay"},
+namespace Json {
+template <> struct EnumText<ReviewSource> {
+    static constexpr std::pair<ReviewSource, const char*> items[] = {
+        {ReviewSource::appStoreFeed, "appStoreFeed"},
+        {ReviewSource::appStoreConnect, "appStoreConnect"},
+        {ReviewSource::googlePlay, "googlePlay"},
     };
 };
+} // namespace Json
+
+} // namespace QSCore

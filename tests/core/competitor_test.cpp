@@ -61,7 +61,7 @@ TEST(Competitor, WebURL)
         const Competitor item = competitor("A", c.url);
         EXPECT_EQ(item.webURL().has_value(), c.usable) << c.url;
         if (c.usable) {
-            EXPECT_EQ(*item.webURL(), item.url);
+            EXPECT_EQ(item.webURL()->text(), item.url);
         }
     }
 }
