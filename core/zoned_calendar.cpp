@@ -15,7 +15,7 @@ std::unique_ptr<icu::Calendar> makeCalendar(const ZonedCalendar& zoned)
 {
     const icu::UnicodeString zoneID(reinterpret_cast<const char16_t*>(zoned.timeZoneID.utf16()),
                                     int32_t(zoned.timeZoneID.size()));
-    const QByteArray name = "und@calendar=" + zoned.calendarType.toLatin1();
+    const QByteArray name = "und@calendar=" + zoned.type.toLatin1();
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(
         icu::TimeZone::createTimeZone(zoneID), icu::Locale::createFromName(name.constData()), status));

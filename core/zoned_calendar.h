@@ -11,8 +11,8 @@ namespace QSCore {
 // turn instants into the wall-clock times and months a user sees. An unknown
 // zone counts as UTC, an unknown calendar type as Gregorian.
 struct ZonedCalendar {
+    QString type = QStringLiteral("gregorian"); // "gregorian", "persian", …
     QString timeZoneID = QStringLiteral("UTC");  // "Europe/Berlin"
-    QString calendarType = QStringLiteral("gregorian"); // "gregorian", "persian", …
 
     // The first instant of the month that holds the date; the date itself
     // when the calendar cannot tell.
