@@ -5,12 +5,21 @@
 
 #include <QString>
 #include <QUuid>
+#include <array>
 #include <utility>
 
 namespace Quillstar {
 
-// The user's decision on a researched channel.
+// The user's decision on a researched channel. `planned` is stored as
+// "saved" and `notRelevant` as "dismissed", the texts files have always held.
 enum class ResearchStatus { new_, planned, later, notRelevant };
+
+inline constexpr std::array<ResearchStatus, 4> allResearchStatuses = {
+    ResearchStatus::new_, ResearchStatus::planned, ResearchStatus::later, ResearchStatus::notRelevant,
+};
+
+// How the status is shown: "To review", "Selected for plan", …
+QString researchStatusTitle(ResearchStatus status);
 
 // One researched channel of a product.
 struct ResearchFinding {

@@ -1,0 +1,137 @@
+#include "run_schedule.h"
+
+#include <QHashFunctions>
+
+#include <unicode/calendar.h>
+#include <unicode/locid.h>
+#include <unicode/timezone.h>
+
+#include <memory>
+#include <numeric>
+
+namespace QSCore {
+
+namespace {
+
+std::unique_ptr<icu::Calendar> makeCalendar(const RunSchedule::Calendar& spec)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const QByteArray name = "und@calendar=" + spec.type.toLatin1();
+    const icu::UnicodeString zoneID(reinterpret_cast<const char16_t*>(spec.timeZoneID.utf16()),
+                                    int32_t(spec.timeZoneID.size()));
+    std::unique_ptr<icu::Calendar> calendar(
+        icu::Calendar::createInstance(icu::TimeZone::createTimeZone(zoneID), icu::Locale::createFromName(name.constData()),
+                                      status));
+    if (U_FAILURE(status) || !calendar) {
+        status = U_ZERO_ERROR;
+        calendar.reset(icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), icu::Locale::getRoot(), status));
+        if (U_FAILURE(status))
+            return nullptr;
+    }
+    // A wall-clock time skipped by a daylight-saving jump becomes the first
+    // time after the gap; one that happens twice is taken the first time.
+    calendar->setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
+    calendar->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
+    return calendar;
+}
+
+UDate toUDate(Date date)
+{
+    return date.unixSeconds() * 1000.0;
+}
+
+Date fromUDate(UDate milliseconds)
+{
+    return Date::fromUnixSeconds(milliseconds / 1000.0);
+}
+
+// The calendar set to `hour`:00:00 of its current day; nothing when the
+// calendar cannot give that time.
+std::optional<UDate> atHour(icu::Calendar& calendar, qint64 hour)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    calendar.set(UCAL_HOUR_OF_DAY, int32_t(hour));
+    calendar.set(UCAL_MINUTE, 0);
+    calendar.set(UCAL_SECOND, 0);
+    calendar.set(UCAL_MILLISECOND, 0);
+    const UDate time = calendar.getTime(status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    return time;
+}
+
+enum class Direction { forward, backward };
+
+// Walks the days from the date's own day (offsets 0…days−1 forward, or
+// 0…−(days−1) backward) and returns the first slot that `accept` takes.
+template <class Accept>
+std::optional<Date> findSlot(const RunSchedule& schedule, Date date, const RunSchedule::Calendar& spec, int days,
+                             Direction direction, Accept accept)
+{
+    // An hour a file may hold but the application never writes gives no slot,
+    // rather than a time the calendar rolls into another day.
+    if (schedule.hour < 0 || schedule.hour > 23 || schedule.weekdays.isEmpty())
+        return std::nullopt;
+    const std::unique_ptr<icu::Calendar> calendar = makeCalendar(spec);
+    if (!calendar)
+        return std::nullopt;
+    UErrorCode status = U_ZERO_ERROR;
+    calendar->setTime(toUDate(date), status);
+    const std::optional<UDate> startOfDay = atHour(*calendar, 0);
+    if (U_FAILURE(status) || !startOfDay)
+        return std::nullopt;
+    for (int day = 0; day < days; ++day) {
+        status = U_ZERO_ERROR;
+        calendar->setTime(*startOfDay, status);
+        calendar->add(UCAL_DATE, direction == Direction::forward ? day : -day, status);
+        if (U_FAILURE(status))
+            continue;
+        const int32_t weekday = calendar->get(UCAL_DAY_OF_WEEK, status);
+        if (U_FAILURE(status) || !schedule.weekdays.contains(weekday))
+            continue;
+        const std::optional<UDate> slot = atHour(*calendar, schedule.hour);
+        if (slot && accept(fromUDate(*slot)))
+            return fromUDate(*slot);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<Date> RunSchedule::nextOccurrence(Date after, const Calendar& calendar) const
+{
+    return findSlot(*this, after, calendar, 9, Direction::forward, [&](Date slot) { return slot > after; });
+}
+
+std::optional<Date> RunSchedule::latestOccurrence(Date atOrBefore, const Calendar& calendar) const
+{
+    return findSlot(*this, atOrBefore, calendar, 8, Direction::backward, [&](Date slot) { return slot <= atOrBefore; });
+}
+
+bool RunSchedule::isDue(Date now, std::optional<Date> lastStartedAt, const Calendar& calendar) const
+{
+    if (!isEnabled || !confirmedAt)
+        return false;
+    const std::optional<Date> latest = latestOccurrence(now, calendar);
+    if (!latest || *latest <= *confirmedAt)
+        return false;
+    return !lastStartedAt || *latest > *lastStartedAt;
+}
+
+RunSchedule RunSchedule::proposed(const QUuid& productID)
+{
+    const QByteArray bytes = productID.toRfc4122();
+    const int sum = std::accumulate(bytes.cbegin(), bytes.cend(), 0, [](int total, char byte) {
+        return total + int(static_cast<unsigned char>(byte));
+    });
+    return {productID, {sum % 5 + 2}, 6, 5, true, std::nullopt};
+}
+
+size_t qHash(const RunSchedule& schedule, size_t seed)
+{
+    return qHashMulti(seed, schedule.productID, schedule.weekdays, schedule.hour, schedule.maxRecommendations,
+                      schedule.isEnabled, schedule.confirmedAt.has_value(),
+                      schedule.confirmedAt ? schedule.confirmedAt->seconds : 0.0);
+}
+
+} // namespace QSCore
