@@ -2,6 +2,7 @@
 
 #include "core/date.h"
 #include "core/json_codec.h"
+#include "core/run_schedule.h"
 
 #include <optional>
 
@@ -20,6 +21,16 @@ struct DigestSchedule {
     {
         return {1, weekday, hour, isEnabled, confirmedAt};
     }
+
+    // The weekly run schedule this one is evaluated as: one weekday, the hour,
+    // and no product of its own.
+    RunSchedule runSchedule() const;
+
+    // Enabled, confirmed, and this week's slot has passed after both the
+    // confirmation and the last digest written.
+    bool isDue(Date now, std::optional<Date> lastWrittenAt, const RunSchedule::Calendar& calendar) const;
+    // The next slot strictly after the date, whether the schedule is on or not.
+    std::optional<Date> nextOccurrence(Date after, const RunSchedule::Calendar& calendar) const;
 
     bool operator==(const DigestSchedule&) const = default;
     static constexpr const char* jsonName = "DigestSchedule";

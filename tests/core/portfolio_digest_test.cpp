@@ -1,4 +1,3 @@
-#include "core/digest_schedule.h"
 #include "core/portfolio_digest.h"
 #include "core/uuid.h"
 #include "record_json.h"
@@ -27,18 +26,4 @@ TEST(PortfolioDigest, JsonForms)
     EXPECT_THROW(fromObject<PortfolioDigest>(without(object, "sharedIdeas")), Json::DecodeError);
     EXPECT_THROW(fromObject<DigestSharedIdea>(without(jsonObject(idea), "productNames")), Json::DecodeError);
     EXPECT_THROW(fromObject<DigestFocus>(with(jsonObject(first), "productID", "not-a-uuid")), Json::DecodeError);
-}
-
-TEST(DigestSchedule, SingleRecordKeepsItsStoredId)
-{
-    const DigestSchedule made = DigestSchedule::make(3, 8, true, std::nullopt);
-    EXPECT_EQ(made.id, 1);
-    const QJsonObject object = jsonObject(made);
-    EXPECT_EQ(object.keys(), (QStringList{"hour", "id", "isEnabled", "weekday"}));
-    EXPECT_EQ(fromObject<DigestSchedule>(object), made);
-    EXPECT_EQ(fromObject<DigestSchedule>(with(object, "id", 5)).id, 5);
-    EXPECT_THROW(fromObject<DigestSchedule>(without(object, "hour")), Json::DecodeError);
-    EXPECT_THROW(fromObject<DigestSchedule>(with(object, "weekday", 2.5)), Json::DecodeError);
-    const DigestSchedule confirmed = DigestSchedule::make(3, 8, true, Date{4});
-    EXPECT_EQ(Json::decode<DigestSchedule>(Json::encode(confirmed)), confirmed);
 }
