@@ -1,5 +1,7 @@
 #include "connection_limit.h"
 
+#include "core/wall_clock.h"
+
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
@@ -68,7 +70,7 @@ std::optional<qint64> waitSeconds(const icu::UnicodeString& text)
     return *count * perUnit;
 }
 
-std::optional<Date> clockTime(const icu::UnicodeString& text, Date now, const ZonedCalendar& calendar)
+std::optional<Date> clockTime(const icu::UnicodeString& text, Date now, const RunSchedule::Calendar& calendar)
 {
     const auto match = firstMatch(
         u"(?:resets?|reset at|back at|until)\\s*(?:at\\s*)?([0-9]{1,2})(?::([0-9]{2}))?\\s*(am|pm)", text);
@@ -81,13 +83,13 @@ std::optional<Date> clockTime(const icu::UnicodeString& text, Date now, const Zo
     if (!hour || !minute || *hour > 23 || *minute > 59)
         return std::nullopt;
     const int hourOfDay = int(*hour % 12) + (group(*match, 3) == u"pm" ? 12 : 0);
-    return calendar.nextWallTime(now, hourOfDay, int(*minute));
+    return WallClock::next(now, hourOfDay, int(*minute), calendar);
 }
 
 } // namespace
 
 ConnectionLimit ConnectionLimit::estimate(const AIConnection& connection, const QString& message, Date now,
-                                          const ZonedCalendar& calendar)
+                                          const RunSchedule::Calendar& calendar)
 {
     const icu::UnicodeString lowered = unicode(message.toLower());
     Date availableAfter =

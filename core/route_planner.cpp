@@ -1,5 +1,7 @@
 #include "route_planner.h"
 
+#include "core/wall_clock.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -79,9 +81,9 @@ QList<AIConnection> rank(const QList<AIConnection>& connections, AgentJobType jo
 
 } // namespace
 
-Date startOfMonth(Date date, const ZonedCalendar& calendar)
+Date startOfMonth(Date date, const RunSchedule::Calendar& calendar)
 {
-    return calendar.startOfMonth(date);
+    return WallClock::startOfMonth(date, calendar);
 }
 
 QList<AIConnection> permitted(const QList<AIConnection>& connections, const QMap<QString, UsageSummary>& usage)

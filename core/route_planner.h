@@ -5,7 +5,7 @@
 #include "core/connection_limit.h"
 #include "core/routing_settings.h"
 #include "core/usage_summary.h"
-#include "core/zoned_calendar.h"
+#include "core/run_schedule.h"
 
 #include <QList>
 #include <QMap>
@@ -15,7 +15,7 @@ namespace QSCore::RoutePlanner {
 
 // The first instant of the month holding the date: the start of the period
 // whose spending counts against the monthly budgets.
-Date startOfMonth(Date date, const ZonedCalendar& calendar);
+Date startOfMonth(Date date, const RunSchedule::Calendar& calendar);
 
 // The enabled connections whose monthly budget, if any, is above this
 // month's spending, in input order.

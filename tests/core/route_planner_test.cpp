@@ -165,13 +165,13 @@ TEST(RoutePlanner, StartOfMonthInTheCalendarsZone)
     const auto utc = [](int y, int m, int d, int h) {
         return Date::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, 0), Qt::UTC));
     };
-    const ZonedCalendar berlin{.timeZoneID = QStringLiteral("Europe/Berlin")};
+    const RunSchedule::Calendar berlin{.timeZoneID = QStringLiteral("Europe/Berlin")};
     // 23:30 UTC on 31 March is already April in Berlin.
     EXPECT_EQ(RoutePlanner::startOfMonth(utc(2025, 3, 31, 23), berlin), utc(2025, 3, 31, 22));
     EXPECT_EQ(RoutePlanner::startOfMonth(utc(2025, 3, 15, 12), berlin), utc(2025, 2, 28, 23));
-    EXPECT_EQ(RoutePlanner::startOfMonth(utc(2025, 3, 15, 12), ZonedCalendar{}), utc(2025, 3, 1, 0));
+    EXPECT_EQ(RoutePlanner::startOfMonth(utc(2025, 3, 15, 12), RunSchedule::Calendar{}), utc(2025, 3, 1, 0));
     // A Persian month (Farvardin 1404) starts on 21 March.
-    EXPECT_EQ(RoutePlanner::startOfMonth(utc(2025, 4, 1, 12), ZonedCalendar{.type = QStringLiteral("persian")}),
+    EXPECT_EQ(RoutePlanner::startOfMonth(utc(2025, 4, 1, 12), RunSchedule::Calendar{.type = QStringLiteral("persian")}),
               utc(2025, 3, 21, 0));
 }
 

@@ -1,4 +1,4 @@
-#include "zoned_calendar.h"
+#include "wall_clock.h"
 
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
@@ -7,15 +7,15 @@
 #include <cmath>
 #include <memory>
 
-namespace QSCore {
+namespace QSCore::WallClock {
 
 namespace {
 
-std::unique_ptr<icu::Calendar> makeCalendar(const ZonedCalendar& zoned)
+std::unique_ptr<icu::Calendar> makeCalendar(const RunSchedule::Calendar& spec)
 {
-    const icu::UnicodeString zoneID(reinterpret_cast<const char16_t*>(zoned.timeZoneID.utf16()),
-                                    int32_t(zoned.timeZoneID.size()));
-    const QByteArray name = "und@calendar=" + zoned.type.toLatin1();
+    const icu::UnicodeString zoneID(reinterpret_cast<const char16_t*>(spec.timeZoneID.utf16()),
+                                    int32_t(spec.timeZoneID.size()));
+    const QByteArray name = "und@calendar=" + spec.type.toLatin1();
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(
         icu::TimeZone::createTimeZone(zoneID), icu::Locale::createFromName(name.constData()), status));
@@ -38,9 +38,9 @@ Date fromMilliseconds(UDate value)
 
 } // namespace
 
-Date ZonedCalendar::startOfMonth(Date date) const
+Date startOfMonth(Date date, const RunSchedule::Calendar& spec)
 {
-    const auto calendar = makeCalendar(*this);
+    const auto calendar = makeCalendar(spec);
     if (!calendar || !std::isfinite(date.seconds))
         return date;
     UErrorCode status = U_ZERO_ERROR;
@@ -54,11 +54,11 @@ Date ZonedCalendar::startOfMonth(Date date) const
     return U_SUCCESS(status) ? fromMilliseconds(start) : date;
 }
 
-std::optional<Date> ZonedCalendar::nextWallTime(Date after, int hour, int minute) const
+std::optional<Date> next(Date after, int hour, int minute, const RunSchedule::Calendar& spec)
 {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || !std::isfinite(after.seconds))
         return std::nullopt;
-    const auto calendar = makeCalendar(*this);
+    const auto calendar = makeCalendar(spec);
     if (!calendar)
         return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
@@ -86,4 +86,4 @@ std::optional<Date> ZonedCalendar::nextWallTime(Date after, int hour, int minute
     return std::nullopt;
 }
 
-} // namespace QSCore
+} // namespace QSCore::WallClock
