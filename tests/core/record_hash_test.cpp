@@ -1,0 +1,35 @@
+#include "core/competitor.h"
+#include "core/opportunity.h"
+#include "core/record_hash.h"
+#include "core/roadmap_item.h"
+#include "core/uuid.h"
+
+#include <QSet>
+#include <gtest/gtest.h>
+
+using namespace QSCore;
+
+TEST(RecordHash, CoversEveryFieldAsEqualityDoes)
+{
+    const RoadmapItem item{newUuid(), newUuid(), WorkStage::shipped, Date{1}, Date{2}, newUuid()};
+    RoadmapItem otherRelease = item;
+    otherRelease.releaseID = newUuid();
+    RoadmapItem noRelease = item;
+    noRelease.releaseID.reset();
+    EXPECT_EQ(qHash(item, 0), qHash(RoadmapItem(item), 0));
+    EXPECT_NE(qHash(item, 0), qHash(otherRelease, 0));
+    EXPECT_NE(qHash(item, 0), qHash(noRelease, 0));
+    EXPECT_EQ((QSet<RoadmapItem>{item, item, otherRelease, noRelease}).size(), 3);
+
+    // Nested records and lists count too.
+    Competitor competitor;
+    competitor.sources = {{QStringLiteral("a"), QStringLiteral("https://a.app"), std::nullopt}};
+    Competitor official = competitor;
+    official.sources[0].isOfficial = false;
+    EXPECT_NE(qHash(competitor, 0), qHash(official, 0));
+
+    Opportunity opportunity;
+    Opportunity withEmptyQuotes = opportunity;
+    withEmptyQuotes.reviewQuotes = QList<ReviewQuote>{};
+    EXPECT_NE(qHash(opportunity, 0), qHash(withEmptyQuotes, 0));
+}
