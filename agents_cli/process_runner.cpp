@@ -7,16 +7,19 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstring>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/eventfd.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -116,7 +119,7 @@ Clock::duration seconds(double value)
     return duration_cast<Clock::duration>(duration<double>(std::min(value, 3.2e9)));
 }
 
-// The C strings of a launch, kept alive for posix_spawn.
+// The C strings of a launch, made before the fork that uses them.
 class CommandLine {
 public:
     void add(const QByteArray& text) { m_texts.push_back(text); }
@@ -137,6 +140,237 @@ private:
     std::vector<QByteArray> m_texts;
 };
 
+// --- The run's shepherd ------------------------------------------------------
+//
+// Every run starts a small process of its own, forked from the application,
+// that starts the agent and is the reaper of everything below it
+// (PR_SET_CHILD_SUBREAPER): a descendant whose parent exits, even one that
+// moved to a session of its own, becomes its child rather than init's. When
+// the agent has exited, or the runner asks for it (SIGUSR1), it ends every
+// process below it, then exits the way the agent did. So nothing a job
+// started outlives the job, and the application itself adopts nobody.
+//
+// It runs between fork and nothing: the application has other threads, so
+// it uses system calls only (no allocation, no locks) until it exits.
+
+constexpr int endEverythingSignal = SIGUSR1;
+
+// What the shepherd needs, prepared before the fork.
+struct ShepherdPlan {
+    char* const* argv;
+    char* const* envp;
+    const char* directory; // null to stay in the application's folder
+    int input, output, error; // the child's ends of the three pipes
+    int report;               // close-on-exec; the agent writes its errno here when it cannot start
+};
+
+void closeFrom(int first, int last = INT_MAX)
+{
+    if (first > last)
+        return;
+    if (::syscall(SYS_close_range, unsigned(first), unsigned(last), 0u) != 0) {
+        for (int fd = first; fd <= std::min(last, 65535); ++fd)
+            ::close(fd);
+    }
+}
+
+[[noreturn]] void reportAndExit(int report, int error)
+{
+    [[maybe_unused]] const auto written = ::write(report, &error, sizeof error);
+    ::_exit(127);
+}
+
+[[noreturn]] void startAgent(const ShepherdPlan& plan)
+{
+    // The agent gets the signal handling a fresh program expects.
+    struct sigaction defaults = {};
+    defaults.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal)
+        ::sigaction(signal, &defaults, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+
+    if (::dup2(plan.input, STDIN_FILENO) < 0 || ::dup2(plan.output, STDOUT_FILENO) < 0 || ::dup2(plan.error, STDERR_FILENO) < 0)
+        reportAndExit(plan.report, errno);
+    if (plan.directory && ::chdir(plan.directory) != 0)
+        reportAndExit(plan.report, errno);
+    // Descriptors that another part of the application opened without
+    // close-on-exec stay out of the agent's reach; the report closes on exec.
+    closeFrom(3, plan.report - 1);
+    closeFrom(plan.report + 1);
+    ::execve(plan.argv[0], plan.argv, plan.envp);
+    reportAndExit(plan.report, errno);
+}
+
+bool parseNumber(const char* text, long& value)
+{
+    value = 0;
+    if (*text < '0' || *text > '9')
+        return false;
+    for (; *text >= '0' && *text <= '9'; ++text)
+        value = value * 10 + (*text - '0');
+    return true;
+}
+
+// The parent of a process, read from /proc/<pid>/stat; -1 when unknown.
+long parentOf(const char* pidText)
+{
+    char path[64] = "/proc/";
+    size_t length = 6;
+    for (const char* c = pidText; *c && length < sizeof path - 7; ++c)
+        path[length++] = *c;
+    const char suffix[] = "/stat";
+    for (char c : suffix)
+        path[length++] = c;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    char stat[512];
+    const ssize_t count = ::read(fd, stat, sizeof stat - 1);
+    ::close(fd);
+    if (count <= 0)
+        return -1;
+    stat[count] = '\0';
+    // "pid (name) state ppid …"; the name may hold anything, so look after its last ')'.
+    const char* close = nullptr;
+    for (const char* c = stat; *c; ++c)
+        if (*c == ')')
+            close = c;
+    long parent = -1;
+    if (!close || close[1] != ' ' || close[2] == '\0' || close[3] != ' ' || !parseNumber(close + 4, parent))
+        return -1;
+    return parent;
+}
+
+// Sends SIGKILL to every child of the shepherd (the processes it adopted
+// included); whether it found any.
+bool killChildren(pid_t self)
+{
+    const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (proc < 0)
+        return false;
+    bool found = false;
+    alignas(8) char buffer[4096];
+    for (;;) {
+        const long count = ::syscall(SYS_getdents64, proc, buffer, sizeof buffer);
+        if (count <= 0)
+            break;
+        for (long offset = 0; offset < count;) {
+            const auto* entry = reinterpret_cast<const struct dirent64*>(buffer + offset);
+            offset += entry->d_reclen;
+            long pid = 0;
+            if (parseNumber(entry->d_name, pid) && parentOf(entry->d_name) == self) {
+                ::kill(pid_t(pid), SIGKILL);
+                found = true;
+            }
+        }
+    }
+    ::close(proc);
+    return found;
+}
+
+struct AgentExit {
+    pid_t pid;
+    int status = W_EXITCODE(255, 0); // for an agent whose end was never seen
+    bool ended = false;
+
+    void note(pid_t reaped, int waitStatus)
+    {
+        if (reaped == pid) {
+            status = waitStatus;
+            ended = true;
+        }
+    }
+};
+
+// Ends everything below the shepherd, a generation at a time: killing a
+// child makes its children the shepherd's, and the next round ends those.
+void endDescendants(pid_t self, AgentExit& agent)
+{
+    for (;;) {
+        int status = 0;
+        if (killChildren(self)) {
+            const pid_t reaped = ::waitpid(-1, &status, 0);
+            if (reaped < 0 && errno == ECHILD)
+                return;
+            agent.note(reaped, status);
+            continue;
+        }
+        pid_t reaped;
+        while ((reaped = ::waitpid(-1, &status, WNOHANG)) > 0)
+            agent.note(reaped, status);
+        if (reaped < 0 && errno == ECHILD)
+            return;
+    }
+}
+
+// Exits as the agent did: with its exit code, or ended by its signal.
+[[noreturn]] void exitLike(int status)
+{
+    if (WIFSIGNALED(status)) {
+        const int signal = WTERMSIG(status);
+        const struct rlimit noCore = {0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore); // a copy of the application is no core worth writing
+        struct sigaction defaults = {};
+        defaults.sa_handler = SIG_DFL;
+        ::sigaction(signal, &defaults, nullptr);
+        sigset_t only;
+        sigemptyset(&only);
+        sigaddset(&only, signal);
+        ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+        ::kill(::getpid(), signal);
+        ::_exit(128 + signal);
+    }
+    ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 255);
+}
+
+[[noreturn]] void shepherd(const ShepherdPlan& plan)
+{
+    // Signals wait until asked for: the stop request is passed on to the
+    // agent, and only the runner's own request ends everything early.
+    sigset_t all;
+    sigfillset(&all);
+    ::sigprocmask(SIG_SETMASK, &all, nullptr);
+    struct sigaction defaults = {};
+    defaults.sa_handler = SIG_DFL;
+    ::sigaction(SIGCHLD, &defaults, nullptr); // an ignored SIGCHLD would reap for us
+    ::setpgid(0, 0);
+    if (::prctl(PR_SET_CHILD_SUBREAPER, 1) != 0)
+        reportAndExit(plan.report, errno);
+
+    AgentExit agent{::fork()};
+    if (agent.pid < 0)
+        reportAndExit(plan.report, errno);
+    if (agent.pid == 0)
+        startAgent(plan);
+    // The shepherd holds nothing open: the run's output ends when the last
+    // process writing to it does.
+    closeFrom(0);
+
+    const pid_t self = ::getpid();
+    sigset_t wanted;
+    sigemptyset(&wanted);
+    sigaddset(&wanted, SIGCHLD);
+    sigaddset(&wanted, SIGTERM);
+    sigaddset(&wanted, endEverythingSignal);
+    while (!agent.ended) {
+        int status = 0;
+        pid_t reaped;
+        while ((reaped = ::waitpid(-1, &status, WNOHANG)) > 0)
+            agent.note(reaped, status);
+        if (agent.ended || (reaped < 0 && errno == ECHILD))
+            break;
+        const int signal = ::sigwaitinfo(&wanted, nullptr);
+        if (signal == SIGTERM)
+            ::kill(agent.pid, SIGTERM); // also when it left the run's process group
+        else if (signal == endEverythingSignal)
+            break;
+    }
+    endDescendants(self, agent);
+    exitLike(agent.status);
+}
+
 // One started child and its pipes, from spawn to reaping.
 class Child {
 public:
@@ -149,6 +383,7 @@ public:
 private:
     void requestStop(Clock::time_point now);
     void signalGroup(int signal);
+    void endEverything();
     void readFrom(Descriptor& pipe, QByteArray& into);
     void writeInput();
     bool checkExited();
@@ -180,41 +415,40 @@ std::optional<AgentError> Child::start()
     if (arguments.holdsZero() || environment.holdsZero() || directory.contains('\0'))
         return cannotStart(m_launch.executable, QString::fromLatin1(zeroCharacter));
 
-    Descriptor inputRead, outputWrite, errorWrite;
-    if (!makePipe(inputRead, m_input) || !makePipe(m_output, outputWrite) || !makePipe(m_error, errorWrite))
+    Descriptor inputRead, outputWrite, errorWrite, reportRead, reportWrite;
+    if (!makePipe(inputRead, m_input) || !makePipe(m_output, outputWrite) || !makePipe(m_error, errorWrite)
+        || !makePipe(reportRead, reportWrite))
         return cannotStart(m_launch.executable, systemMessage(errno));
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, inputRead.get(), STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, outputWrite.get(), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, errorWrite.get(), STDERR_FILENO);
-    if (!directory.isEmpty())
-        posix_spawn_file_actions_addchdir_np(&actions, directory.constData());
-    // Descriptors that another part of the application opened without
-    // close-on-exec stay out of the agent's reach.
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t noSignals, allSignals;
-    sigemptyset(&noSignals);
-    sigfillset(&allSignals);
-    posix_spawnattr_setsigmask(&attributes, &noSignals);
-    // Ignored signals survive exec: the child must not inherit the ignored
-    // broken-pipe signal, or a pipeline inside it would never end.
-    posix_spawnattr_setsigdefault(&attributes, &allSignals);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     auto argv = arguments.pointers();
     auto envp = environment.pointers();
-    const int error = ::posix_spawn(&m_pid, argv[0], &actions, &attributes, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (error != 0) {
+    const ShepherdPlan plan{argv.data(), envp.data(), directory.isEmpty() ? nullptr : directory.constData(),
+                            inputRead.get(), outputWrite.get(), errorWrite.get(), reportWrite.get()};
+    m_pid = ::fork();
+    if (m_pid == 0)
+        shepherd(plan);
+    if (m_pid < 0) {
+        const int error = errno;
         m_pid = -1;
         return cannotStart(m_launch.executable, systemMessage(error));
+    }
+    // Also here, so that the group exists before anything is sent to it.
+    ::setpgid(m_pid, m_pid);
+    inputRead.reset();
+    outputWrite.reset();
+    errorWrite.reset();
+    reportWrite.reset();
+
+    // The report pipe closes when the agent's program has started; before
+    // that it carries the reason it could not.
+    int failure = 0;
+    ssize_t count;
+    while ((count = ::read(reportRead.get(), &failure, sizeof failure)) < 0 && errno == EINTR) {
+    }
+    if (count == ssize_t(sizeof failure)) {
+        finish();
+        m_pid = -1;
+        return cannotStart(m_launch.executable, systemMessage(failure));
     }
 
     // A descriptor that becomes readable when the child exits; none on old
@@ -232,11 +466,18 @@ void Child::signalGroup(int signal)
 {
     if (m_reaped)
         return; // its ids may belong to someone else by now
-    // The child is reaped only at the very end, so until then its process
-    // group id cannot have been given to anyone else.
+    // The shepherd is reaped only at the very end, so until then its process
+    // group id cannot have been given to anyone else. The shepherd passes the
+    // stop request on to an agent that moved itself out of the group.
     ::kill(-m_pid, signal);
     if (!m_exited)
-        ::kill(m_pid, signal); // in case it moved itself out of its group
+        ::kill(m_pid, signal);
+}
+
+void Child::endEverything()
+{
+    if (!m_reaped && !m_exited)
+        ::kill(m_pid, endEverythingSignal);
 }
 
 void Child::requestStop(Clock::time_point now)
@@ -329,7 +570,7 @@ AgentResult<ProcessResult> Child::wait(const CancelToken& cancel)
             requestStop(now);
         }
         if (!m_exited && m_stopRequested && !m_killed && now >= *m_stopRequested + grace) {
-            signalGroup(SIGKILL);
+            endEverything();
             m_killed = true;
         }
         if (m_exited && !m_output.isOpen() && !m_error.isOpen())
@@ -409,8 +650,9 @@ void Child::finish()
     if (m_pid <= 0 || m_reaped)
         return;
     // Nothing of a finished run may outlive it: it would be working in a
-    // folder that is about to be removed.
-    signalGroup(SIGKILL);
+    // folder that is about to be removed. The shepherd ends everything below
+    // it before it exits.
+    endEverything();
     while (::waitpid(m_pid, &m_waitStatus, 0) < 0 && errno == EINTR) {
     }
     m_reaped = true;
