@@ -75,27 +75,34 @@ bool isLetterOrDigit(char32_t c)
 }
 
 // The pieces of a text between the scalars that `separates` holds, empty ones dropped.
-QList<QString> pieces(QStringView text, bool (*separates)(char32_t))
+QList<QStringView> pieces(QStringView text, bool (*separates)(char32_t))
 {
-    QList<QString> result;
-    QString piece;
-    for (uint c : text.toUcs4()) {
-        if (separates(char32_t(c))) {
-            if (!piece.isEmpty())
-                result.append(std::exchange(piece, {}));
-        } else {
-            piece.append(QString::fromUcs4(reinterpret_cast<const char32_t*>(&c), 1));
+    QList<QStringView> result;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size();) {
+        char32_t c = text.at(i).unicode();
+        qsizetype width = 1;
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            width = 2;
         }
+        if (separates(c)) {
+            if (i > start)
+                result.append(text.sliced(start, i - start));
+            start = i + width;
+        }
+        i += width;
     }
-    if (!piece.isEmpty())
-        result.append(piece);
+    if (start < text.size())
+        result.append(text.sliced(start));
     return result;
 }
 
 bool speaksToViewer(const QString& hook)
 {
     const auto separates = [](char32_t c) { return c != U'\'' && (U_GET_GC_MASK(UChar32(c)) & U_GC_L_MASK) == 0; };
-    for (const QString& word : pieces(UnicodeText::lowercased(hook), separates))
+    const QString lowered = UnicodeText::lowercased(hook);
+    for (QStringView word : pieces(lowered, separates))
         for (const char16_t* viewer : viewerWords)
             if (word == QStringView(viewer))
                 return true;
@@ -263,8 +270,8 @@ QList<Finding> findings(const SocialPost& post, const QList<SocialPlatform>& pla
 
 qsizetype words(QStringView text)
 {
-    const QList<QString> all = pieces(text, isWhiteSpace);
-    return std::count_if(all.begin(), all.end(), [](const QString& piece) { return any(piece, isLetterOrDigit); });
+    const QList<QStringView> all = pieces(text, isWhiteSpace);
+    return std::count_if(all.begin(), all.end(), [](QStringView piece) { return any(piece, isLetterOrDigit); });
 }
 
 } // namespace Quillstar::PostCheck

@@ -83,24 +83,24 @@ constexpr auto moreLikeStart = "The owner wants more like this idea. Keep its an
 constexpr auto moreLikeMiddle = ") and what makes it work, and give ";
 constexpr auto moreLikeEnd = " clearly different variations: new hooks, different slide sequences or styles.";
 
-QString latin(const char* text)
+QString text(const char* utf8)
 {
-    return QString::fromUtf8(text);
+    return QString::fromUtf8(utf8);
 }
 
 QString instructions()
 {
     QStringList lines;
-    lines << latin(proposeStart) + QString::number(ideasCount) + latin(proposeEnd);
+    lines << text(proposeStart) + QString::number(ideasCount) + text(proposeEnd);
     for (const char* line : designLines)
-        lines << latin(line);
-    lines << latin(styleStart) + latin(styleList) + latin(styleEnd);
-    lines << latin(angleListStart);
+        lines << text(line);
+    lines << text(styleStart) + text(styleList) + text(styleEnd);
+    lines << text(angleListStart);
     for (PostAngle angle : PostAngles::allCases)
         lines << QStringLiteral("- ") + PostAngles::id(angle) + QStringLiteral(": ") + PostAngles::title(angle) + QStringLiteral(". ")
                 + PostAngles::description(angle);
     for (const char* line : groundingLines)
-        lines << latin(line);
+        lines << text(line);
     return lines.join(u'\n');
 }
 
@@ -114,7 +114,7 @@ QString productJSON(Product product)
             return QString::fromUtf8(bytes);
     } catch (const QSCore::Json::EncodeError&) {
     }
-    return latin(noProductJSON);
+    return text(noProductJSON);
 }
 
 QString findingLine(const ResearchFinding& finding)
@@ -149,7 +149,7 @@ QString reactionLine(const PostReaction& reaction)
 
 QString joinedOr(const QStringList& lines, const char* none)
 {
-    return lines.isEmpty() ? latin(none) : lines.join(u'\n');
+    return lines.isEmpty() ? text(none) : lines.join(u'\n');
 }
 
 QString prompt(const Product& product, const GrowthAction& action, const QList<ResearchFinding>& findings,
@@ -169,18 +169,18 @@ QString prompt(const Product& product, const GrowthAction& action, const QList<R
         reactionLines << reactionLine(reaction);
 
     QStringList sections;
-    sections << latin(productLabel) + productJSON(product);
-    sections << latin(productLinkLabel) + PlanRequest::productLink(product).value_or(latin(noProductLink));
-    sections << latin(actionLabel) + action.title;
-    sections << latin(channelLabel) + (action.channel.isEmpty() ? latin(noChannel) : action.channel);
-    sections << latin(notesLabel) + action.notes;
-    sections << latin(draftLabel) + action.draft.value_or(QString());
-    sections << latin(researchLabel) + joinedOr(research, noResearch);
-    sections << latin(platformsLabel) + (platforms.isEmpty() ? latin(nonePickedYet) : QString()) + QStringLiteral(":\n")
+    sections << text(productLabel) + productJSON(product);
+    sections << text(productLinkLabel) + PlanRequest::productLink(product).value_or(text(noProductLink));
+    sections << text(actionLabel) + action.title;
+    sections << text(channelLabel) + (action.channel.isEmpty() ? text(noChannel) : action.channel);
+    sections << text(notesLabel) + action.notes;
+    sections << text(draftLabel) + action.draft.value_or(QString());
+    sections << text(researchLabel) + joinedOr(research, noResearch);
+    sections << text(platformsLabel) + (platforms.isEmpty() ? text(nonePickedYet) : QString()) + QStringLiteral(":\n")
             + platformLines.join(u'\n');
-    sections << latin(reactionsLabel) + joinedOr(reactionLines, noReactions);
+    sections << text(reactionsLabel) + joinedOr(reactionLines, noReactions);
     if (moreLike) {
-        sections << latin(moreLikeStart) + moreLike->angle + latin(moreLikeMiddle) + QString::number(ideasCount) + latin(moreLikeEnd)
+        sections << text(moreLikeStart) + moreLike->angle + text(moreLikeMiddle) + QString::number(ideasCount) + text(moreLikeEnd)
                 + QStringLiteral("\nIdea: ") + moreLike->title + QStringLiteral(". Hook: ") + moreLike->hook.headline
                 + QStringLiteral(". Why it works: ") + moreLike->whyItWorks;
     }
@@ -197,7 +197,7 @@ QSAgents::AgentRequest request(const Product& product, const GrowthAction& actio
         .type = QSCore::AgentJobType::findGrowthIdeas,
         .system = instructions(),
         .prompt = prompt(product, action, findings, platforms, reactions, moreLike),
-        .schemaName = latin(schemaName),
+        .schemaName = text(schemaName),
         .schema = QString::fromLatin1(schema),
         .webAccess = false,
         .images = {},
