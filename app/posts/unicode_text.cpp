@@ -6,7 +6,6 @@
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
-#include <algorithm>
 #include <memory>
 
 namespace Quillstar::UnicodeText {
@@ -138,22 +137,7 @@ QString trimmed(QStringView text)
 
 QString trimmedWithPunctuation(QStringView text)
 {
-    const auto droppable = [](QStringView character) {
-        const QList<uint> scalars = character.toUcs4();
-        return std::all_of(scalars.begin(), scalars.end(), [](uint c) { return isSpaceLineBreakOrPunctuation(char32_t(c)); });
-    };
-    const QList<QStringView> all = characters(text);
-    qsizetype first = 0;
-    qsizetype last = all.size();
-    while (first < last && droppable(all.at(first)))
-        ++first;
-    while (last > first && droppable(all.at(last - 1)))
-        --last;
-    if (first == last)
-        return {};
-    const qsizetype begin = all.at(first).data() - text.data();
-    const qsizetype end = all.at(last - 1).data() + all.at(last - 1).size() - text.data();
-    return text.sliced(begin, end - begin).toString();
+    return trimmedWhere(text, isSpaceLineBreakOrPunctuation);
 }
 
 QString trimmedSpacesAndTabs(QStringView text)

@@ -21,9 +21,7 @@ bool isWhiteSpace(QStringView character);
 // Without white space and line breaks at both ends (general category Z,
 // U+0009 to U+000D and U+0085).
 QString trimmed(QStringView text);
-// Without white space, line breaks and punctuation (general category P) at
-// both ends, taken a whole character at a time: a character goes only when
-// every scalar of it is one of those, so a keycap "#️⃣" stays whole.
+// Without white space, line breaks and punctuation (general category P) at both ends.
 QString trimmedWithPunctuation(QStringView text);
 // Without spaces and tabs at both ends (general category Zs and U+0009);
 // line breaks stay.
