@@ -88,7 +88,7 @@ AgentResult<APIRequest> ChatCompletionsProvider::makeURLRequest(const AgentReque
         userContent = parts;
     }
 
-    const QJsonObject body{
+    QJsonObject body{
         {u"model"_s, m_connection.model},
         {u"messages"_s,
          QJsonArray{
@@ -97,6 +97,8 @@ AgentResult<APIRequest> ChatCompletionsProvider::makeURLRequest(const AgentReque
          }},
         {u"response_format"_s, responseFormat},
     };
+    if (m_service.outputTokenLimit)
+        body.insert(u"max_completion_tokens"_s, *m_service.outputTokenLimit);
     return APIRequest{
         "POST",
         QUrl(m_service.chatURL),

@@ -3,6 +3,7 @@
 #include "core/ai_provider.h"
 
 #include <QString>
+#include <optional>
 
 namespace QSAgents {
 
@@ -12,6 +13,9 @@ struct ChatService {
     QString chatURL;   // the job request's address
     QString modelsURL; // the model list's address
     bool enforcesSchema = false; // the service is given the JSON Schema to enforce
+    // The answer's length limit sent with every job, for a service whose own
+    // default is too short for a whole answer; none leaves the service's default.
+    std::optional<int> outputTokenLimit;
 
     // Kimi for `kimi`, DeepSeek for every other provider.
     static ChatService forProvider(QSCore::AIProvider provider);

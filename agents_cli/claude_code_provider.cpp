@@ -142,16 +142,31 @@ QString busiestModel(const QJsonValue& modelUsage)
     return best;
 }
 
+// The text of an error result: its `result`, or for the agent's own errors
+// (too many turns, a failure while running), which carry no `result`, the
+// texts of `errors`, one per line.
+QString failureText(const QJsonObject& result)
+{
+    const QJsonValue message = result.value(QStringLiteral("result"));
+    if (message.isString() && !message.toString().isEmpty())
+        return message.toString();
+    QStringList errors;
+    for (const QJsonValue& error : result.value(QStringLiteral("errors")).toArray())
+        if (error.isString() && !error.toString().isEmpty())
+            errors.append(error.toString());
+    if (!errors.isEmpty())
+        return errors.join(QLatin1Char('\n'));
+    return text(unknownError);
+}
+
 AgentResult<AgentResponse> parse(const QByteArray& output, const QString& errorText)
 {
     const auto result = object(output);
     if (!result) {
         return classified(!errorText.isEmpty() ? errorText : QString::fromUtf8(output));
     }
-    if (result->value(QStringLiteral("is_error")) == QJsonValue(true)) {
-        const QJsonValue message = result->value(QStringLiteral("result"));
-        return classified(message.isString() ? message.toString() : text(unknownError));
-    }
+    if (result->value(QStringLiteral("is_error")) == QJsonValue(true))
+        return classified(failureText(*result));
     const QJsonValue answer = result->value(QStringLiteral("structured_output"));
     QByteArray json;
     if (answer.isObject())

@@ -98,12 +98,17 @@ QList<ModelOption> parseModels(const QByteArray& output)
 }
 
 // Reads the job's event stream: the last agent message is the answer, the
-// last error event fails the job, and the token counts of every completed
-// turn add up.
+// last error that ended a turn fails the job, and the token counts of every
+// completed turn add up.
 AgentResult<AgentResponse> parse(const QString& output, const QString& errorText, int status, const QString& requestedModel)
 {
     std::optional<QString> finalMessage;
+    // The agent prints an error event for each stream error it retries
+    // ("Reconnecting... 1/5") as well as for one that ends the turn, so an
+    // error counts only when no turn completes with an answer after it. A
+    // failed turn always counts.
     std::optional<QString> lastError;
+    std::optional<QString> failedTurn;
     qint64 inputTokens = 0;
     qint64 outputTokens = 0;
 
@@ -122,6 +127,8 @@ AgentResult<AgentResponse> parse(const QString& output, const QString& errorText
             const QJsonObject usage = event->value(QStringLiteral("usage")).toObject();
             inputTokens = CLIText::add(inputTokens, CLIText::wholeNumber(usage.value(QStringLiteral("input_tokens"))).value_or(0));
             outputTokens = CLIText::add(outputTokens, CLIText::wholeNumber(usage.value(QStringLiteral("output_tokens"))).value_or(0));
+            if (finalMessage && !finalMessage->isEmpty())
+                lastError.reset();
         } else if (type == QStringLiteral("error")) {
             const QJsonValue message = event->value(QStringLiteral("message"));
             if (message.isString())
@@ -130,14 +137,14 @@ AgentResult<AgentResponse> parse(const QString& output, const QString& errorText
             const QJsonValue error = event->value(QStringLiteral("error"));
             const QJsonValue message = error.toObject().value(QStringLiteral("message"));
             if (error.isObject() && message.isString())
-                lastError = message.toString();
+                failedTurn = lastError = message.toString();
         }
     }
 
-    // An error event fails the job even when an answer was printed and the
+    // Such an error fails the job even when an answer was printed and the
     // agent exited cleanly.
-    if (lastError)
-        return classified(*lastError);
+    if (lastError || failedTurn)
+        return classified(lastError ? *lastError : *failedTurn);
     if (status == 0 && finalMessage && !finalMessage->isEmpty()) {
         return AgentResponse{
             .json = finalMessage->toUtf8(),

@@ -1,6 +1,7 @@
 #include "process_runner.h"
 
 #include "agents/continuous_clock.h"
+#include "agents_cli/run_shepherd.h"
 
 #include <QFile>
 #include <QtGlobal>
@@ -15,7 +16,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -116,7 +116,7 @@ Clock::duration seconds(double value)
     return duration_cast<Clock::duration>(duration<double>(std::min(value, 3.2e9)));
 }
 
-// The C strings of a launch, kept alive for posix_spawn.
+// The C strings of a launch, made before the fork that uses them.
 class CommandLine {
 public:
     void add(const QByteArray& text) { m_texts.push_back(text); }
@@ -149,6 +149,7 @@ public:
 private:
     void requestStop(Clock::time_point now);
     void signalGroup(int signal);
+    void endEverything();
     void readFrom(Descriptor& pipe, QByteArray& into);
     void writeInput();
     bool checkExited();
@@ -180,41 +181,40 @@ std::optional<AgentError> Child::start()
     if (arguments.holdsZero() || environment.holdsZero() || directory.contains('\0'))
         return cannotStart(m_launch.executable, QString::fromLatin1(zeroCharacter));
 
-    Descriptor inputRead, outputWrite, errorWrite;
-    if (!makePipe(inputRead, m_input) || !makePipe(m_output, outputWrite) || !makePipe(m_error, errorWrite))
+    Descriptor inputRead, outputWrite, errorWrite, reportRead, reportWrite;
+    if (!makePipe(inputRead, m_input) || !makePipe(m_output, outputWrite) || !makePipe(m_error, errorWrite)
+        || !makePipe(reportRead, reportWrite))
         return cannotStart(m_launch.executable, systemMessage(errno));
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, inputRead.get(), STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, outputWrite.get(), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, errorWrite.get(), STDERR_FILENO);
-    if (!directory.isEmpty())
-        posix_spawn_file_actions_addchdir_np(&actions, directory.constData());
-    // Descriptors that another part of the application opened without
-    // close-on-exec stay out of the agent's reach.
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    sigset_t noSignals, allSignals;
-    sigemptyset(&noSignals);
-    sigfillset(&allSignals);
-    posix_spawnattr_setsigmask(&attributes, &noSignals);
-    // Ignored signals survive exec: the child must not inherit the ignored
-    // broken-pipe signal, or a pipeline inside it would never end.
-    posix_spawnattr_setsigdefault(&attributes, &allSignals);
-    posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
 
     auto argv = arguments.pointers();
     auto envp = environment.pointers();
-    const int error = ::posix_spawn(&m_pid, argv[0], &actions, &attributes, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attributes);
-    if (error != 0) {
+    const RunShepherd::Plan plan{argv.data(), envp.data(), directory.isEmpty() ? nullptr : directory.constData(),
+                            inputRead.get(), outputWrite.get(), errorWrite.get(), reportWrite.get()};
+    m_pid = ::fork();
+    if (m_pid == 0)
+        RunShepherd::run(plan);
+    if (m_pid < 0) {
+        const int error = errno;
         m_pid = -1;
         return cannotStart(m_launch.executable, systemMessage(error));
+    }
+    // Also here, so that the group exists before anything is sent to it.
+    ::setpgid(m_pid, m_pid);
+    inputRead.reset();
+    outputWrite.reset();
+    errorWrite.reset();
+    reportWrite.reset();
+
+    // The report pipe closes when the agent's program has started; before
+    // that it carries the reason it could not.
+    int failure = 0;
+    ssize_t count;
+    while ((count = ::read(reportRead.get(), &failure, sizeof failure)) < 0 && errno == EINTR) {
+    }
+    if (count == ssize_t(sizeof failure)) {
+        finish();
+        m_pid = -1;
+        return cannotStart(m_launch.executable, systemMessage(failure));
     }
 
     // A descriptor that becomes readable when the child exits; none on old
@@ -232,11 +232,18 @@ void Child::signalGroup(int signal)
 {
     if (m_reaped)
         return; // its ids may belong to someone else by now
-    // The child is reaped only at the very end, so until then its process
-    // group id cannot have been given to anyone else.
+    // The shepherd is reaped only at the very end, so until then its process
+    // group id cannot have been given to anyone else. The shepherd passes the
+    // stop request on to an agent that moved itself out of the group.
     ::kill(-m_pid, signal);
     if (!m_exited)
-        ::kill(m_pid, signal); // in case it moved itself out of its group
+        ::kill(m_pid, signal);
+}
+
+void Child::endEverything()
+{
+    if (!m_reaped && !m_exited)
+        ::kill(m_pid, RunShepherd::endEverythingSignal);
 }
 
 void Child::requestStop(Clock::time_point now)
@@ -329,7 +336,7 @@ AgentResult<ProcessResult> Child::wait(const CancelToken& cancel)
             requestStop(now);
         }
         if (!m_exited && m_stopRequested && !m_killed && now >= *m_stopRequested + grace) {
-            signalGroup(SIGKILL);
+            endEverything();
             m_killed = true;
         }
         if (m_exited && !m_output.isOpen() && !m_error.isOpen())
@@ -409,8 +416,9 @@ void Child::finish()
     if (m_pid <= 0 || m_reaped)
         return;
     // Nothing of a finished run may outlive it: it would be working in a
-    // folder that is about to be removed.
-    signalGroup(SIGKILL);
+    // folder that is about to be removed. The shepherd ends everything below
+    // it before it exits.
+    endEverything();
     while (::waitpid(m_pid, &m_waitStatus, 0) < 0 && errno == EINTR) {
     }
     m_reaped = true;

@@ -10,13 +10,15 @@
 
 // Runs one child process at a time on the calling (worker) thread.
 //
-// The child gets a process group of its own, so everything it starts can be
-// ended with it. Both outputs are read while it runs, so it never blocks on a
+// The child gets a process group of its own and a small shepherd process as
+// its parent, which adopts every descendant whose parent exits (it is their
+// child subreaper), so a process that leaves the group or the session is
+// still found. Both outputs are read while it runs, so it never blocks on a
 // full pipe, and its input is written in the same loop. The time-out and the
-// cancel token ask the whole group to stop (SIGTERM) and end it (SIGKILL)
-// after a grace period. Whatever is left of the group when the child has
-// exited is ended too, and a helper that holds the outputs open (even one
-// that left the group) cannot keep the run waiting beyond a short drain.
+// cancel token ask the whole group to stop (SIGTERM) and, after a grace
+// period, have the shepherd end everything below it (SIGKILL). When the child
+// has exited, everything it left behind is ended too, and a helper that holds
+// the outputs open cannot keep the run waiting beyond a short drain.
 namespace QSAgentsCLI::ProcessRunner {
 
 // The environment of every command-line agent: a fixed one rather than the

@@ -12,16 +12,25 @@ namespace {
 constexpr qsizetype weightOfLink = 23;
 const QString ellipsis = QStringLiteral("\u2026");
 
-QString joined(const QList<QStringView>& characters, qsizetype count)
+QString joined(const QList<QStringView>& characters, qsizetype from, qsizetype to)
 {
     QString text;
-    for (qsizetype i = 0; i < count && i < characters.size(); ++i)
+    for (qsizetype i = from; i < to && i < characters.size(); ++i)
         text += characters.at(i);
     return text;
 }
 
+// Whether a character is nothing but white space, line breaks and
+// punctuation. A keycap "#️⃣" is more than its "#", so trimming takes it
+// whole or not at all, never leaving its marks behind.
+bool trimmable(QStringView character)
+{
+    return UnicodeText::trimmedWithPunctuation(character).isEmpty();
+}
+
 // The first `count` characters, cut back to before the last white space
-// among them when more than `half` characters precede it, trimmed, with "…".
+// among them when more than `half` characters precede it, trimmed of whole
+// characters, with "…".
 QString shortened(const QList<QStringView>& characters, qsizetype count, qsizetype half)
 {
     qsizetype keep = count;
@@ -32,7 +41,12 @@ QString shortened(const QList<QStringView>& characters, qsizetype count, qsizety
             break;
         }
     }
-    return UnicodeText::trimmedWithPunctuation(joined(characters, keep)) + ellipsis;
+    qsizetype first = 0;
+    while (first < keep && trimmable(characters.at(first)))
+        ++first;
+    while (keep > first && trimmable(characters.at(keep - 1)))
+        --keep;
+    return joined(characters, first, keep) + ellipsis;
 }
 
 bool narrow(char32_t c)
@@ -93,7 +107,7 @@ QString truncate(QStringView text, qsizetype limit)
     if (characters.size() <= limit)
         return text.toString();
     if (limit < 2)
-        return limit <= 0 ? QString() : joined(characters, limit);
+        return limit <= 0 ? QString() : joined(characters, 0, limit);
     return shortened(characters, limit - 1, limit / 2);
 }
 

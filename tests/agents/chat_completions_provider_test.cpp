@@ -91,6 +91,9 @@ TEST_F(ChatCompletions, EachServiceGetsItsOwnRequest)
                            .toObject();
     QJsonObject jsonSchema{{u"name"_qs, u"connection_test"_qs}, {u"strict"_qs, true}, {u"schema"_qs, json(TestSupport::testSchema)}};
     kimi.insert(u"response_format", QJsonObject{{u"type"_qs, u"json_schema"_qs}, {u"json_schema"_qs, jsonSchema}});
+    // Without a limit Kimi stops after about 1,024 tokens, which cuts a plan
+    // or a set of post ideas short; DeepSeek's default is long enough.
+    kimi.insert(u"max_completion_tokens", 32768);
 
     struct Case {
         AIProvider service;

@@ -251,6 +251,22 @@ const EventsCase eventsCases[] = {
     {"ErrorEventsWithoutATextMessageAreIgnored",
      R"({"type":"turn.failed"})" "\n" R"({"type":"turn.failed","error":"quota"})" "\n" R"({"type":"error","message":5})" "\n" + answer,
      {}, 0, QString(), answered},
+    // The real agent reports the stream errors it retries as error events too;
+    // a turn that then completes with an answer has worked.
+    {"RetriedStreamErrorsBeforeACompletedTurnAreNoFailure",
+     R"({"type":"thread.started","thread_id":"t"})" "\n" R"({"type":"turn.started"})" "\n"
+     R"({"type":"error","message":"Reconnecting... 1/5: stream disconnected before completion"})" "\n"
+     R"({"type":"error","message":"Reconnecting... 2/5: stream disconnected"})" "\n" + answer + turn50,
+     {}, 0, QString(), R"(value {"ideas":[]} | Codex default | 50 | 5 | reported)"},
+    {"ErrorsWithoutALaterCompletedTurnFail",
+     R"({"type":"turn.started"})" "\n" + answer + R"({"type":"error","message":"Reconnecting... 5/5: stream disconnected"})" "\n",
+     {}, 1, QString(), "failed: Codex failed: Reconnecting... 5/5: stream disconnected"},
+    {"CompletedTurnWithoutAnAnswerKeepsTheError",
+     R"({"type":"error","message":"Reconnecting... 1/5"})" "\n" + turn50, {}, 0, QString(), "failed: Codex failed: Reconnecting... 1/5"},
+    {"FailedTurnFailsEvenWhenAnotherTurnCompletes",
+     R"({"type":"error","message":"boom"})" "\n" R"({"type":"turn.failed","error":{"message":"You've hit your usage limit."}})" "\n"
+         + answer + turn50,
+     {}, 0, QString(), "limitReached: Codex has reached a usage limit. You've hit your usage limit."},
     {"FailingExitWithoutStandardError", answer, {}, 1, QString(), "failed: Codex failed: No response"},
     {"FailingExitQuotesStandardError", answer, "Error: stream disconnected", 2, QString(), "failed: Codex failed: Error: stream disconnected"},
     {"StandardErrorAskingToSignIn", {}, "Error: Not logged in", 1, QString(),

@@ -320,6 +320,57 @@ TEST(ProcessRunner, HelperThatLeftTheGroupCannotHoldTheRun)
     EXPECT_FALSE(result.value().timedOut);
 }
 
+// Descendants that leave the run's process group, and even its session, end
+// with the run all the same, however the run ends.
+struct EscapeCase {
+    const char* name;
+    QByteArray commands;
+    bool cancel;
+};
+
+// A helper that moves into a session of its own, ignores the stop request,
+// and only then records its id; the script waits for that record, so the
+// helper has surely left the run's group before the script goes on.
+const QByteArray escapee =
+    "/usr/bin/setsid /bin/sh -c 'trap \"\" TERM; echo $$ > \"$1.new\"; /bin/mv \"$1.new\" \"$1\"; exec /bin/sleep 1000' "
+    "escapee \"$REC/helper\" </dev/null >/dev/null 2>&1 &";
+const QByteArray untilRecorded = "\nwhile [ ! -e \"$REC/helper\" ]; do /bin/sleep 0.01; done\n";
+
+const EscapeCase escapeCases[] = {
+    {"NewSessionOfAFinishedRun", escapee + untilRecorded + "printf main", false},
+    {"DaemonWhoseParentAlreadyExited", "(" + escapee + ")" + untilRecorded + "printf main", false},
+    {"NewSessionOfACancelledRunThatIgnoresTheStopRequest", escapee + untilRecorded + "trap '' TERM\n/bin/sleep 1000", true},
+};
+
+class RunnerEndsEveryDescendant : public testing::TestWithParam<EscapeCase> {};
+
+TEST_P(RunnerEndsEveryDescendant, EvenOneInASessionOfItsOwn)
+{
+    const EscapeCase& c = GetParam();
+    FakeTool tool;
+    tool.behave(c.commands);
+    CancelSource source;
+    auto running = std::async(std::launch::async, [&] { return ProcessRunner::run(launchOf(tool), source.token()); });
+    if (c.cancel) {
+        ASSERT_TRUE(TestSupport::waitUntil([&] { return tool.hasStarted() && tool.helper(); }));
+        source.cancel();
+    }
+    const auto result = running.get();
+
+    EXPECT_EQ(result.isCancelled(), c.cancel);
+    if (!c.cancel) {
+        ASSERT_TRUE(result.hasValue());
+        EXPECT_EQ(result.value().standardOutput, "main");
+        EXPECT_EQ(result.value().status, 0);
+    }
+    ASSERT_TRUE(tool.helper());
+    // Ended by the time the run returns; nothing to wait for.
+    EXPECT_FALSE(TestSupport::isRunning(*tool.helper()));
+}
+
+INSTANTIATE_TEST_SUITE_P(ProcessRunner, RunnerEndsEveryDescendant, testing::ValuesIn(escapeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ProcessRunner, OutputTextsReplaceInvalidBytes)
 {
     const ProcessResult result{.standardOutput = "ok \xff\xfe end", .standardError = "\xc3"};
