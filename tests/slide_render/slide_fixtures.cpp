@@ -197,6 +197,23 @@ double differingShare(const QImage& a, const QImage& b, int tolerance)
     return double(differing) / (double(x.width()) * x.height());
 }
 
+double meanDifference(const QImage& a, const QImage& b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 255;
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double total = 0;
+    for (int row = 0; row < x.height(); ++row) {
+        const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+        const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+        for (int col = 0; col < x.width(); ++col)
+            total += std::abs(qRed(p[col]) - qRed(q[col])) + std::abs(qGreen(p[col]) - qGreen(q[col]))
+                + std::abs(qBlue(p[col]) - qBlue(q[col]));
+    }
+    return total / (3.0 * x.width() * x.height());
+}
+
 QString artifactPath(const QString& name)
 {
     const QString folder = QDir::temp().filePath(QStringLiteral("slide-render-tests"));

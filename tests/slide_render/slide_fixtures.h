@@ -37,6 +37,10 @@ QList<NamedSlide> post();
 // 1 when the sizes differ.
 double differingShare(const QImage& a, const QImage& b, int tolerance);
 
+// The mean difference of all channels of all pixels, 0…255; 255 when the
+// sizes differ.
+double meanDifference(const QImage& a, const QImage& b);
+
 // Where a test leaves pictures for a person to look at.
 QString artifactPath(const QString& name);
 
