@@ -77,15 +77,17 @@ void drawPicture(QPainter& painter, const QImage& image, const QRectF& placed, c
         return;
     const double sx = image.width() / placed.width();
     const double sy = image.height() / placed.height();
-    const QRectF source((visible.left() - placed.left()) * sx, (visible.top() - placed.top()) * sy,
-                        visible.width() * sx, visible.height() * sy);
-    const QRect pixels = source.toAlignedRect() & image.rect();
+    const QRectF shown((visible.left() - placed.left()) * sx, (visible.top() - placed.top()) * sy,
+                       visible.width() * sx, visible.height() * sy);
+    const QRect pixels = shown.toAlignedRect() & image.rect();
     if (pixels.isEmpty())
         return;
     const QRectF target(placed.left() + pixels.left() / sx, placed.top() + pixels.top() / sy, pixels.width() / sx,
                         pixels.height() / sy);
     const QSize size(std::max(1, int(std::ceil(target.width()))), std::max(1, int(std::ceil(target.height()))));
-    const QImage piece = image.copy(pixels).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const QImage source = pixels == image.rect() ? image : image.copy(pixels);
+    const QImage piece
+        = source.size() == size ? source : source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 
     QBrush brush(piece);
     brush.setTransform(QTransform::fromTranslate(target.left(), target.top())
