@@ -95,7 +95,75 @@ private:
     std::vector<qsizetype> m_offsets;
 };
 
+// The body of object `number` found through the cross-reference table.
+std::optional<QByteArray> objectBody(const QByteArray& document, qsizetype xref, int number)
+{
+    // Entries are 20 bytes each, after the "xref" line and the subsection line.
+    const qsizetype table = document.indexOf('\n', document.indexOf('\n', xref) + 1) + 1;
+    const qsizetype entry = table + qsizetype(number) * 20;
+    if (table <= 0 || entry + 20 > document.size())
+        return std::nullopt;
+    bool ok = false;
+    const qsizetype offset = document.mid(entry, 10).toLongLong(&ok);
+    const QByteArray header = QByteArray::number(number) + " 0 obj";
+    if (!ok || offset < 0 || offset >= document.size() || document.mid(offset, header.size()) != header)
+        return std::nullopt;
+    const qsizetype end = document.indexOf("endobj", offset);
+    if (end < 0)
+        return std::nullopt;
+    return document.mid(offset + header.size(), end - offset - header.size());
+}
+
+std::optional<int> referenceAfter(const QByteArray& text, const QByteArray& key)
+{
+    const qsizetype at = text.indexOf(key);
+    if (at < 0)
+        return std::nullopt;
+    bool ok = false;
+    const int number = text.mid(at + key.size()).trimmed().split(' ').value(0).toInt(&ok);
+    return ok ? std::optional(number) : std::nullopt;
+}
+
 } // namespace
+
+std::optional<int> pageCount(const QByteArray& document)
+{
+    if (!document.startsWith("%PDF-") || !document.endsWith("%%EOF\n"))
+        return std::nullopt;
+    const qsizetype start = document.lastIndexOf("startxref\n");
+    if (start < 0)
+        return std::nullopt;
+    bool ok = false;
+    const qsizetype xref = document.mid(start + 10).split('\n').value(0).toLongLong(&ok);
+    if (!ok || xref < 0 || !document.mid(xref).startsWith("xref\n"))
+        return std::nullopt;
+    const qsizetype trailer = document.indexOf("trailer", xref);
+    if (trailer < 0)
+        return std::nullopt;
+    const auto root = referenceAfter(document.mid(trailer), "/Root");
+    const auto catalog = root ? objectBody(document, xref, *root) : std::nullopt;
+    const auto pagesNumber = catalog ? referenceAfter(*catalog, "/Pages") : std::nullopt;
+    const auto pages = pagesNumber ? objectBody(document, xref, *pagesNumber) : std::nullopt;
+    if (!pages || !pages->contains("/Type /Pages"))
+        return std::nullopt;
+    const auto count = referenceAfter(*pages, "/Count");
+    if (!count || *count < 1)
+        return std::nullopt;
+    // Every page the tree names must be there.
+    const qsizetype kidsStart = pages->indexOf("/Kids [");
+    const qsizetype kidsEnd = pages->indexOf(']', kidsStart);
+    if (kidsStart < 0 || kidsEnd < 0)
+        return std::nullopt;
+    const QList<QByteArray> kids = pages->mid(kidsStart + 7, kidsEnd - kidsStart - 7).simplified().split(' ');
+    if (kids.size() != qsizetype(*count) * 3)
+        return std::nullopt;
+    for (qsizetype k = 0; k < kids.size(); k += 3) {
+        const auto page = objectBody(document, xref, kids[k].toInt());
+        if (!page || !page->contains("/Type /Page "))
+            return std::nullopt;
+    }
+    return count;
+}
 
 std::optional<QByteArray> write(const QList<QImage>& pages, const std::optional<QString>& title,
                                 const QString& creator)

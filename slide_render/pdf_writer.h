@@ -16,4 +16,9 @@ namespace SlideRender::PdfWriter {
 std::optional<QByteArray> write(const QList<QImage>& pages, const std::optional<QString>& title,
                                 const QString& creator);
 
+// The number of pages of a document this writer made, read back through its
+// cross-reference table, trailer, catalog and page tree; nothing when the
+// bytes are not such a document (cut short, damaged, another writer's).
+std::optional<int> pageCount(const QByteArray& document);
+
 } // namespace SlideRender::PdfWriter
