@@ -30,6 +30,11 @@ struct TextRange {
 // QGuiApplication must exist, as for any text drawn with Qt).
 namespace SlideRenderer {
 
+// Registers the renderer's typefaces from the system's font packages. The
+// first measure or drawing does it too; calling it at start, on the main
+// thread, keeps that work out of the first export.
+void loadFonts();
+
 // The canvas inside the margins and the platform's safe area; a null
 // rectangle when the two do not overlap.
 QRectF contentRect(const RenderCanvas& canvas);

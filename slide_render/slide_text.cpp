@@ -1,5 +1,7 @@
 #include "slide_text.h"
 
+#include "slide_renderer.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
@@ -36,15 +38,6 @@ const QStringList& familyChain()
         QStringLiteral("Noto Sans CJK JP"),
     };
     return families;
-}
-
-void loadFonts()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (const char* file : fontFiles)
-            QFontDatabase::addApplicationFont(QString::fromLatin1(file));
-    });
 }
 
 QImage measuringDevice()
@@ -91,6 +84,15 @@ qsizetype layOutLines(QTextLayout& layout, double width)
 }
 
 } // namespace
+
+void loadFonts()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const char* file : fontFiles)
+            QFontDatabase::addApplicationFont(QString::fromLatin1(file));
+    });
+}
 
 QFont font(double size, Weight weight)
 {
