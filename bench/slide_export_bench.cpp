@@ -2,6 +2,7 @@
 // beside the bare encoding of the same frames: export cost should be the
 // encoding, with drawing adding little on top.
 
+#include "posts/post_export_encoding.h"
 #include "posts/social_platforms.h"
 
 #include "slide_render/parallel_for.h"
@@ -116,7 +117,8 @@ QImage draw(const Job& job)
     return SlideRenderer::render(frame(job.index, job.count), canvas, theme());
 }
 
-// Encodes every image platform's frames as the export does and joins the
+// Encodes every image platform's frames as the export does (Instagram down
+// its JPEG ladder, the others PNG or JPEG under their byte limits) and joins the
 // document platform's frames into one PDF; returns the bytes made.
 qint64 encodeAll(const std::vector<Job>& all, const std::vector<QImage>& frames)
 {
@@ -131,7 +133,7 @@ qint64 encodeAll(const std::vector<Job>& all, const std::vector<QImage>& frames)
     }
     forEachInParallel(qsizetype(images.size()), [&](qsizetype k) {
         const size_t i = images[size_t(k)];
-        if (const auto encoded = RenderOutput::image(frames[i], all[i].platform->maxImageBytes))
+        if (const auto encoded = Quillstar::PostExport::encode(frames[i], *all[i].platform))
             bytes += encoded->data.size();
     });
     if (const auto pdf = RenderOutput::pdf(pages, QStringLiteral("Ship a week of launch posts")))
@@ -150,7 +152,7 @@ void BM_DrawAndEncodeAllPlatforms(benchmark::State& state)
         forEachInParallel(qsizetype(all.size()), [&](qsizetype i) {
             frames[size_t(i)] = draw(all[size_t(i)]);
             if (all[size_t(i)].platform->output != PlatformOutput::pdf)
-                if (const auto encoded = RenderOutput::image(frames[size_t(i)], all[size_t(i)].platform->maxImageBytes))
+                if (const auto encoded = Quillstar::PostExport::encode(frames[size_t(i)], *all[size_t(i)].platform))
                     bytes += encoded->data.size();
         });
         QList<QImage> pages;
@@ -163,7 +165,7 @@ void BM_DrawAndEncodeAllPlatforms(benchmark::State& state)
     }
     state.counters["frames"] = double(all.size());
 }
-BENCHMARK(BM_DrawAndEncodeAllPlatforms)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DrawAndEncodeAllPlatforms)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_EncodeAllPlatforms(benchmark::State& state)
 {
@@ -174,7 +176,7 @@ void BM_EncodeAllPlatforms(benchmark::State& state)
         benchmark::DoNotOptimize(encodeAll(all, frames));
     state.counters["frames"] = double(all.size());
 }
-BENCHMARK(BM_EncodeAllPlatforms)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EncodeAllPlatforms)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // One frame on one core, to show where the time of a frame goes.
 void BM_DrawOneFrame(benchmark::State& state)

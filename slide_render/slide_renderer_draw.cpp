@@ -65,8 +65,10 @@ QColor black(double alpha)
 }
 
 // Draws the part of `image`, laid out over `placed`, that falls in `visible`,
-// inside `shape` when one is given. Only the visible part is resampled, once
-// and smoothly, so a zoomed picture costs no more than one that fits.
+// inside `shape` when one is given. A picture shrunk to no less than half is
+// sampled as it is drawn; one shrunk further is first resampled smoothly (only
+// its visible part) and then laid on whole pixels, which keeps fine detail
+// such as a screenshot's text from shimmering and costs no transformed fill.
 void drawPicture(QPainter& painter, const QImage& image, const QRectF& placed, const QRectF& visibleArea,
                  const QPainterPath* shape = nullptr)
 {
@@ -84,18 +86,23 @@ void drawPicture(QPainter& painter, const QImage& image, const QRectF& placed, c
         return;
     const QRectF target(placed.left() + pixels.left() / sx, placed.top() + pixels.top() / sy, pixels.width() / sx,
                         pixels.height() / sy);
-    const QSize size(std::max(1, int(std::ceil(target.width()))), std::max(1, int(std::ceil(target.height()))));
-    const QImage source = pixels == image.rect() ? image : image.copy(pixels);
-    const QImage piece
-        = source.size() == size ? source : source.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-
+    constexpr double sampledShrink = 2;
+    if (!shape && sx <= sampledShrink && sy <= sampledShrink) {
+        painter.drawImage(target, image, QRectF(pixels));
+        return;
+    }
+    const QPoint at(int(std::lround(target.left())), int(std::lround(target.top())));
+    const QSize size(std::max(1, int(std::lround(target.width()))), std::max(1, int(std::lround(target.height()))));
+    QImage piece = pixels == image.rect() ? image : image.copy(pixels);
+    if (piece.size() != size)
+        piece = piece.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (!shape) {
+        painter.drawImage(at, piece);
+        return;
+    }
     QBrush brush(piece);
-    brush.setTransform(QTransform::fromTranslate(target.left(), target.top())
-                           .scale(target.width() / piece.width(), target.height() / piece.height()));
-    if (shape)
-        painter.fillPath(*shape, brush);
-    else
-        painter.fillRect(visible, brush);
+    brush.setTransform(QTransform::fromTranslate(at.x(), at.y()));
+    painter.fillPath(*shape, brush);
 }
 
 // Where a picture cropped to fill an area of w × h is laid: enlarged by the
