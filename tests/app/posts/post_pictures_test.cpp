@@ -58,6 +58,15 @@ TEST(PostImageStore, ImportStoresABoundedCopyUnderAFreshName)
     }
 }
 
+TEST(PostImageStore, ImportsHeicScreenshots)
+{
+    QTemporaryDir dir;
+    const QString heic = QDir(QStringLiteral(SLIDE_PICTURES_DIR)).filePath(QStringLiteral("screenshot.heic"));
+    const PostImage image = PostImageStore::importImage(heic, PostImage::Source::screenshot, dir.path());
+    EXPECT_EQ(QImage(dir.filePath(*image.fileName)).size(), QSize(64, 48));
+    EXPECT_TRUE(image.fileName->endsWith(QLatin1String(".png")));
+}
+
 TEST(PostImageStore, TransparentPictureBecomesJpegOnWhite)
 {
     QTemporaryDir dir;
