@@ -23,6 +23,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace Quillstar::PostExport {
@@ -94,6 +96,28 @@ bool pathExists(const QString& path)
 {
     const QFileInfo info(path);
     return info.exists() || info.isSymLink();
+}
+
+// Moves the finished folder to `destination`, never over something that
+// appeared there meanwhile: the move fails instead. File systems without an
+// exclusive rename get the same guarantee from an exclusive mkdir, whose
+// empty folder the rename then replaces. False with errno set on failure.
+bool moveIntoPlace(const QString& from, const QString& destination)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(destination);
+    if (renameat2(AT_FDCWD, source.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    if (::mkdir(target.constData(), 0700) != 0)
+        return false;
+    if (std::rename(source.constData(), target.constData()) == 0)
+        return true;
+    const int error = errno;
+    ::rmdir(target.constData());
+    errno = error;
+    return false;
 }
 
 QString frameDescription(const PostSlide& slide)
@@ -220,10 +244,7 @@ RenderedPost writePlatform(const SocialPost& post, const SocialPlatform& platfor
         QDir(temporary).removeRecursively();
         throw;
     }
-    // Never over something that appeared meanwhile: the move fails instead.
-    if (renameat2(AT_FDCWD, QFile::encodeName(temporary).constData(), AT_FDCWD,
-                  QFile::encodeName(target.absoluteFilePath()).constData(), RENAME_NOREPLACE)
-        != 0) {
+    if (!moveIntoPlace(temporary, target.absoluteFilePath())) {
         const int error = errno;
         QDir(temporary).removeRecursively();
         if (error == EEXIST)
