@@ -128,8 +128,9 @@ TEST(SlideLayout, FittingTriesOnlyTheSizesOfTheLadder)
         EXPECT_TRUE(onLadder) << fitted.headlineSize;
         EXPECT_LE(fitted.headlineSize, last) << "less room never gives larger text";
         EXPECT_DOUBLE_EQ(fitted.bodySize, std::max(0.034 * u, 0.48 * fitted.headlineSize));
-        if (fitted.fits)
+        if (fitted.fits) {
             EXPECT_LE(fitted.headlineHeight + 0.7 * 0.035 * u + fitted.bodyHeight, height);
+        }
         last = fitted.headlineSize;
     }
 }

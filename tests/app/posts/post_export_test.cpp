@@ -82,10 +82,12 @@ TEST(PostExport, WritesEveryPlatformFolderFileByFile)
                 const QImage image(QDir(destination).filePath(expected.last()));
                 EXPECT_EQ(image.size(), QSize(row.pixelWidth, row.pixelHeight));
                 EXPECT_FALSE(image.hasAlphaChannel());
-                if (row.id == QLatin1String("instagram"))
+                if (row.id == QLatin1String("instagram")) {
                     EXPECT_EQ(extension, QStringLiteral("jpg"));
-                if (row.maxImageBytes)
+                }
+                if (row.maxImageBytes) {
                     EXPECT_LE(QFileInfo(QDir(destination).filePath(expected.last())).size(), *row.maxImageBytes);
+                }
             }
         }
         expected << "caption.txt" << "alt-text.txt" << "transcript.txt" << "manifest.json" << "posting notes.txt"
@@ -106,8 +108,9 @@ TEST(PostExport, WritesEveryPlatformFolderFileByFile)
 
         EXPECT_EQ(contents(QDir(destination).filePath("caption.txt")), (rendered.caption + u'\n').toUtf8());
         EXPECT_EQ(rendered.caption, fixture.post.captionFor(row));
-        if (rendered.title)
+        if (rendered.title) {
             EXPECT_EQ(contents(QDir(destination).filePath("title.txt")), (*rendered.title + u'\n').toUtf8());
+        }
         const QByteArray check = contents(QDir(destination).filePath("export-check.txt"));
         EXPECT_TRUE(check.startsWith("Platform requirements\n\nReady.\n\n"));
         // Nothing is added after the last block, which is empty without suggestions.
