@@ -2,7 +2,11 @@
 
 #include "locale_text.h"
 
+#include "data/action_store.h"
+#include "data/product_store.h"
 #include "measurements/goal_progress.h"
+#include "measurements/measurement_store.h"
+#include "research/research_store.h"
 
 #include <QSaveFile>
 
@@ -274,6 +278,17 @@ std::optional<QString> save(const QString& text, const ChooseLocation& chooseLoc
         return sentence.endsWith(QLatin1Char('.')) ? sentence : sentence + QLatin1Char('.');
     }
     return std::nullopt;
+}
+
+std::optional<QString> exportReport(const ProductStore& products, const ActionStore& actions,
+                                    const ResearchStore& research, const MeasurementStore& measurements,
+                                    const ChooseLocation& chooseLocation, QSCore::Date now, const QLocale& locale,
+                                    const QTimeZone& timeZone)
+{
+    // Built before the panel opens: the file holds the work as it was when asked for.
+    const QString text = markdown(products.products(), actions.actions(), research.findings(), measurements.data(), now,
+                                  locale, timeZone);
+    return save(text, chooseLocation);
 }
 
 } // namespace Quillstar::WorkReport

@@ -14,6 +14,11 @@
 
 namespace Quillstar {
 
+class ActionStore;
+class MeasurementStore;
+class ProductStore;
+class ResearchStore;
+
 // A readable Markdown document of all work, for the user to keep or share.
 namespace WorkReport {
 
@@ -35,6 +40,15 @@ using ChooseLocation = std::function<std::optional<QString>()>;
 // replacing a file that is there. Returns the sentence to show on failure,
 // nothing on success or when the user cancels.
 std::optional<QString> save(const QString& text, const ChooseLocation& chooseLocation);
+
+// The "Export Report…" command: the report of the stores as they are now, in
+// the user's locale and time zone, saved where the user chooses. Returns the
+// sentence to show on failure, nothing on success or when the user cancels.
+std::optional<QString> exportReport(const ProductStore& products, const ActionStore& actions,
+                                    const ResearchStore& research, const MeasurementStore& measurements,
+                                    const ChooseLocation& chooseLocation, QSCore::Date now = QSCore::Date::now(),
+                                    const QLocale& locale = QLocale(),
+                                    const QTimeZone& timeZone = QTimeZone::systemTimeZone());
 
 } // namespace WorkReport
 

@@ -330,3 +330,27 @@ TEST(WorkReport, SavingWritesTheTextOrSaysWhyNot)
 }
 
 } // namespace
+
+namespace {
+
+TEST(WorkReport, TheExportCommandReportsTheStoresAsTheyAreNow)
+{
+    WorkFolder folder;
+    const ReportData data = fullData();
+    for (const Product& p : data.products)
+        ASSERT_TRUE(folder.products->save(p));
+    for (const GrowthAction& a : data.actions)
+        ASSERT_TRUE(folder.actions->save(a));
+    for (const ResearchFinding& f : data.findings)
+        ASSERT_TRUE(folder.research().save(f));
+    ASSERT_TRUE(folder.measurements->merge(data.measurements));
+
+    const QString path = folder.file(QStringLiteral("report.md"));
+    EXPECT_EQ(WorkReport::exportReport(*folder.products, *folder.actions, folder.research(), *folder.measurements,
+                                       [&] { return std::optional(path); }, created,
+                                       QLocale(QLocale::English, QLocale::UnitedStates), QTimeZone("America/New_York")),
+              std::nullopt);
+    EXPECT_EQ(folder.read(QStringLiteral("report.md")).toStdString(), english.toStdString());
+}
+
+} // namespace
