@@ -7,6 +7,7 @@
 #include "shell/work_restore.h"
 
 #include "core/json_codec.h"
+#include "tests/app/data/post_fixtures.h"
 #include "tests/app/shell/work_folder_fixture.h"
 
 #include <QJsonArray>
@@ -29,19 +30,16 @@ Product product(const QString& name)
     return p;
 }
 
+// A post whose hook and slides show the pictures of those names, in order.
 SocialPost postShowing(const QStringList& pictures)
 {
-    auto slide = [](const QString& picture) {
-        PostSlide slide;
-        slide.headline = QStringLiteral("Ship it");
-        slide.image = PostImage{PostImage::Source::file, picture};
-        return slide;
-    };
-    SocialPost post;
-    post.hook = slide(pictures.first());
-    for (const QString& picture : pictures.mid(1))
-        post.slides.append(slide(picture));
-    post.callToAction.headline = QStringLiteral("Try it");
+    QList<PostSlide> slides;
+    for (const QString& picture : pictures)
+        slides.append(PostFixtures::slide(QStringLiteral("Ship it")));
+    for (qsizetype i = 0; i < pictures.size(); ++i)
+        slides[i].image = PostImage{PostImage::Source::file, pictures[i]};
+    SocialPost post = PostFixtures::post(slides.mid(1));
+    post.hook = slides.first();
     return post;
 }
 
