@@ -1,13 +1,14 @@
 #pragma once
 
+#include "core/json_codec.h"
+
 #include <QString>
 
 namespace Quillstar {
 
-// The Search Console figures of one day of a report; `date` ("yyyy-MM-dd", a
-// Pacific-time day) is the day's identity within its report.
+// The search figures of one Pacific-time day of a report.
 struct SearchDay {
-    QString date;
+    QString date; // "yyyy-MM-dd"; the day's identity within its report
     double clicks = 0;
     double impressions = 0;
 

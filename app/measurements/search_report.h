@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/date.h"
+#include "core/json_codec.h"
 #include "core/uuid.h"
-#include "search_day.h"
+#include "measurements/search_day.h"
 
 #include <QList>
 #include <QString>
@@ -10,17 +11,18 @@
 
 namespace Quillstar {
 
-// One fetch of Search Console figures for one product. Every fetch is a
-// report of its own; older reports of a product stay stored.
+// One fetch of Search Console figures for one product. The reader that
+// builds it guarantees the days newest first, each date once, within
+// start...end, with finite non-negative figures; days without data are absent.
 struct SearchReport {
     QUuid id = QSCore::newUuid();
     QUuid productID;
-    QString property; // the Search Console property that was read
-    QString account;  // the service account's e-mail address
-    QString start;    // requested period, "yyyy-MM-dd", Pacific-time days
-    QString end;
+    QString property;
+    QString account; // the service account's e-mail address
+    QString start;   // "yyyy-MM-dd", Pacific time
+    QString end;     // "yyyy-MM-dd", Pacific time
     QSCore::Date fetchedAt = QSCore::Date::now();
-    QList<SearchDay> days; // newest first; days without data are absent
+    QList<SearchDay> days;
 
     bool operator==(const SearchReport&) const = default;
     static constexpr const char* jsonName = "SearchReport";
