@@ -35,10 +35,12 @@ const QString schedulesKey = QStringLiteral("schedules");
 // The version as an exact integer; nothing for 2.5, a text or 1e300.
 std::optional<qint64> exactInteger(const QJsonValue& value)
 {
+    // Beyond 2^53 a JSON number no longer tells one integer from the next.
+    constexpr double largestExact = 9007199254740992.0;
     if (!value.isDouble())
         return std::nullopt;
     const double number = value.toDouble();
-    if (!std::isfinite(number) || std::trunc(number) != number || std::abs(number) > 9.0e15)
+    if (!std::isfinite(number) || std::trunc(number) != number || std::abs(number) > largestExact)
         return std::nullopt;
     return qint64(number);
 }

@@ -59,14 +59,16 @@ QList<GrowthAction> restore(const WorkArchive& archive, const QList<GrowthAction
         throw WorkImportError::unreadable(actionsPart);
     }
 
-    WrittenFiles written;
-    QHash<QString, QString> names;
     QStringList references = WorkPictures::references(json).values();
     std::sort(references.begin(), references.end());
+    // Every name is checked before the first file call: names become file names.
+    if (!std::all_of(references.cbegin(), references.cend(), [](const QString& name) { return isValidName(name); }))
+        throw WorkImportError::unreadable(QString::fromLatin1(WorkImportError::pictureReferences));
+
+    WrittenFiles written;
+    QHash<QString, QString> names;
     const QDir pictures(folder);
     for (const QString& name : references) {
-        if (!isValidName(name))
-            throw WorkImportError::unreadable(QString::fromLatin1(WorkImportError::pictureReferences));
         const auto bytes = archive.postImages.constFind(name);
         if (bytes == archive.postImages.constEnd())
             continue;

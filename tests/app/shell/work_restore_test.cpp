@@ -448,16 +448,17 @@ TEST(WorkPictureRestore, AFailedPictureRemovesThoseWrittenBeforeIt)
     }
     EXPECT_TRUE(folder.pictureNames().isEmpty());
 
-    // A reference that is not a bare name writes nothing at all.
+    // A reference that is not a bare name stops the restore before any file call.
     const GrowthAction bad = action(QSCore::newUuid(), {QStringLiteral("a.png"), QStringLiteral("sub/b.png")});
+    const QString untouched = folder.file(QStringLiteral("untouched"));
     try {
-        WorkPictures::restore(archive, {bad}, folder.pictureFolder());
+        WorkPictures::restore(archive, {bad}, untouched);
         ADD_FAILURE() << "restored";
     } catch (const WorkImportError& error) {
         EXPECT_EQ(error.message(),
                   QStringLiteral("The picture references in this export could not be read, so nothing was restored."));
     }
-    EXPECT_TRUE(folder.pictureNames().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(untouched));
 }
 
 TEST(WorkPictureRestore, ReplacingRenamesFileNamesAtAnyDepthOnly)
