@@ -149,14 +149,14 @@ WorkArchive readFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw WorkImportError::fileError(file.errorString());
-    // Read in pieces up to one byte past the limit: that tells a file that
+    // Read in chunks up to one byte past the limit: that tells a file that
     // grew, or one without a size such as a device, from one that fits.
-    constexpr qint64 piece = 1 << 20;
+    constexpr qint64 chunk = 1 << 20;
     QByteArray bytes;
     if (!error)
         bytes.reserve(qsizetype(size));
     while (bytes.size() <= WorkExport::maximumSize) {
-        const QByteArray more = file.read(std::min(piece, WorkExport::maximumSize + 1 - bytes.size()));
+        const QByteArray more = file.read(std::min(chunk, WorkExport::maximumSize + 1 - bytes.size()));
         if (file.error() != QFileDevice::NoError)
             throw WorkImportError::fileError(file.errorString());
         if (more.isEmpty())

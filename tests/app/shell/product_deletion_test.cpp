@@ -12,7 +12,7 @@ namespace {
 
 constexpr QSCore::Date newYear{757382400.0};
 
-// A folder holding two products with a piece of work in every store.
+// A folder holding two products with some work in every store.
 struct TwoProducts {
     WorkFolder folder;
     Product doomed{.id = QSCore::newUuid(), .name = QStringLiteral("Doomed")};
