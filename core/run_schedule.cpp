@@ -2,8 +2,6 @@
 
 #include "core/icu_calendar.h"
 
-#include <QHashFunctions>
-
 #include <numeric>
 
 namespace QSCore {
@@ -78,13 +76,6 @@ RunSchedule RunSchedule::proposed(const QUuid& productID)
         return total + int(static_cast<unsigned char>(byte));
     });
     return {productID, {sum % 5 + 2}, 6, 5, true, std::nullopt};
-}
-
-size_t qHash(const RunSchedule& schedule, size_t seed)
-{
-    return qHashMulti(seed, schedule.productID, schedule.weekdays, schedule.hour, schedule.maxRecommendations,
-                      schedule.isEnabled, schedule.confirmedAt.has_value(),
-                      schedule.confirmedAt ? schedule.confirmedAt->seconds : 0.0);
 }
 
 } // namespace QSCore

@@ -3,6 +3,7 @@
 #include "core/all_cases.h"
 #include "core/date.h"
 #include "core/json_codec.h"
+#include "core/record_hash.h"
 
 #include <QString>
 #include <QUuid>

@@ -141,7 +141,7 @@ TEST(RunSchedule, JsonFormLeavesOutAnUnsetConfirmationAndNeedsEveryOtherKey)
     EXPECT_THROW(Json::decode<RunSchedule>(R"({"productID":"5B0E8F3A-1C2D-4E5F-8A9B-0C1D2E3F4A5B","weekdays":[2],)"
                                            R"("maxRecommendations":5,"isEnabled":true})"),
                  Json::DecodeError);
-    EXPECT_EQ(qHash(s), qHash(RunSchedule(s)));
+    EXPECT_EQ(qHash(s, 0), qHash(RunSchedule(s), 0));
 }
 
 } // namespace
