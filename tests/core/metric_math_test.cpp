@@ -105,6 +105,6 @@ TEST(MetricDay, IdNamesSurfaceKindAndDayAndJSONRoundTrips)
 TEST(MetricKind, TextsAndDisplayNames)
 {
     EXPECT_EQ(displayName(MetricKind::storePageViews), "Product page views");
-    EXPECT_EQ(metricKindFromText(u"searchImpressions"), MetricKind::searchImpressions);
-    EXPECT_EQ(metricKindFromText(u"SearchImpressions"), std::nullopt);
+    EXPECT_EQ(metricKind(u"searchImpressions"), MetricKind::searchImpressions);
+    EXPECT_EQ(metricKind(u"SearchImpressions"), std::nullopt);
 }

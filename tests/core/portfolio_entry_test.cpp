@@ -100,7 +100,7 @@ TEST(PortfolioEntry, SurfacesSortStablyByKindOnlyWhenMade)
     EXPECT_EQ(e.surfaces, (QList<Surface>{site, phoneA}));
 
     const PortfolioEntry empty = entry({});
-    for (SurfaceKind kind : allSurfaceKinds)
+    for (SurfaceKind kind : allCases<SurfaceKind>)
         EXPECT_FALSE(empty.has(kind));
 }
 
