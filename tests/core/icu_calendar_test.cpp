@@ -1,20 +1,10 @@
 #include "core/icu_calendar.h"
+#include "test_dates.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
 
 using namespace QSCore;
-
-namespace {
-
-Date at(const char* iso)
-{
-    const QDateTime dateTime = QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate);
-    EXPECT_TRUE(dateTime.isValid()) << iso;
-    return Date::fromDateTime(dateTime);
-}
-
-} // namespace
 
 // Wall-clock times resolve the same way wherever a calendar is made.
 TEST(IcuCalendar, WallTimesInTheCalendarAndZoneGiven)

@@ -1,6 +1,7 @@
 #include "core/outcome_measure.h"
 #include "core/uuid.h"
-#include "record_json_check.h"
+#include "record_json.h"
+#include "test_dates.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -17,13 +18,6 @@ const QUuid otherTheme = QUuid(QStringLiteral("{0A000000-0000-4000-8000-00000000
 
 constexpr double hour = 3'600;
 constexpr double day = 86'400;
-
-Date at(const char* iso)
-{
-    const QDateTime dateTime = QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate);
-    EXPECT_TRUE(dateTime.isValid()) << iso;
-    return Date::fromDateTime(dateTime);
-}
 
 const Date shipped = at("2025-06-15T12:00:00Z");
 

@@ -2,7 +2,7 @@
 #include "core/portfolio_entry.h"
 #include "core/product_draft.h"
 #include "core/product_profile.h"
-#include "record_json_check.h"
+#include "record_json.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "core/finding.h"
 #include "core/product_run.h"
-#include "record_json_check.h"
+#include "record_json.h"
 
 #include <gtest/gtest.h>
 

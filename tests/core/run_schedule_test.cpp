@@ -1,5 +1,6 @@
 #include "core/json_codec.h"
 #include "core/run_schedule.h"
+#include "test_dates.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -7,13 +8,6 @@
 using namespace QSCore;
 
 namespace {
-
-Date at(const char* iso)
-{
-    const QDateTime dateTime = QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate);
-    EXPECT_TRUE(dateTime.isValid()) << iso;
-    return Date::fromDateTime(dateTime);
-}
 
 RunSchedule::Calendar zone(const char* id)
 {

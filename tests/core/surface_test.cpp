@@ -1,7 +1,7 @@
 #include "core/product.h"
 #include "core/product_goal.h"
 #include "core/surface.h"
-#include "record_json_check.h"
+#include "record_json.h"
 
 #include <gtest/gtest.h>
 
