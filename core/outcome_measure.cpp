@@ -22,20 +22,22 @@ constexpr double shareWorse = 1.25;
 constexpr double ratingStep = 0.2;
 constexpr double metricStep = 0.15;
 
-// The mean of the ratings present; nothing when no item carries one.
+// The mean of the ratings present; nothing when no item carries one. Summed
+// in floating point: exact for any real count of star ratings, and a stored
+// rating far outside 1 to 5 cannot overflow the sum.
 std::optional<double> average(const QList<UserVoiceItem>& items)
 {
-    qint64 sum = 0;
+    double sum = 0;
     qint64 count = 0;
     for (const UserVoiceItem& item : items) {
         if (!item.rating)
             continue;
-        sum += *item.rating;
+        sum += double(*item.rating);
         ++count;
     }
     if (count == 0)
         return std::nullopt;
-    return double(sum) / double(count);
+    return sum / double(count);
 }
 
 // The fraction of the items that belong to one of the themes.

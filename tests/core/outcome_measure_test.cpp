@@ -65,6 +65,7 @@ const Date measuredNow = shipped.addingSeconds(40 * day);
 
 TEST(OutcomeMeasure, JudgesThemesFirstThenRatings)
 {
+    constexpr qint64 max = std::numeric_limits<qint64>::max();
     const struct Case {
         const char* name;
         Side before, after;
@@ -102,6 +103,9 @@ TEST(OutcomeMeasure, JudgesThemesFirstThenRatings)
          "Average rating went from 4.0 to 4.0.", 4.0, 4.0, 0.0, 0.0},
         {"rating down 0.2", {5, 0, {4}}, {5, 0, {4, 4, 4, 4, 3}}, false, OutcomeVerdict::worse,
          "Average rating went from 4.0 to 3.8.", 4.0, 3.8, std::nullopt, std::nullopt},
+        {"ratings far out of range", {5, 0, {max}}, {5, 0, {max}}, false, OutcomeVerdict::noChange,
+         "Average rating went from 9223372036854775808.0 to 9223372036854775808.0.", 0x1p63, 0x1p63, std::nullopt,
+         std::nullopt},
         {"nothing to judge by", {5, 5, {}}, {6, 6, {}}, false, OutcomeVerdict::noChange, "", std::nullopt, std::nullopt,
          std::nullopt, std::nullopt},
     };
