@@ -4,8 +4,8 @@
 #include "main_window.h"
 #include "menu_bar_content.h"
 #include "settings_window.h"
-#include "symbol.h"
-#include "theme.h"
+#include "kit/symbol.h"
+#include "kit/theme.h"
 #include "view_slots.h"
 #include "work_export_panel.h"
 

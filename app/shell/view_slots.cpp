@@ -11,7 +11,7 @@
 #include "router.h"
 #include "settings_window.h"
 #include "sidebar.h"
-#include "theme.h"
+#include "kit/theme.h"
 #include "welcome_view.h"
 
 #include "ai_settings/ai_settings_view.h"

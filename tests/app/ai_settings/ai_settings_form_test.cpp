@@ -3,6 +3,8 @@
 #include "tests/app/ai_settings/ai_settings_view_fixture.h"
 
 #include <QLocale>
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 using namespace Quillstar;
@@ -156,7 +158,10 @@ TEST(AISettingsForm, SwitchingConnectionsDropsATypedKeyAndReloadsTheStoredValues
     form.setApiKey(QStringLiteral("sk-typed"));
     form.setModel(QStringLiteral("edited"));
     form.setBudget(QStringLiteral("99"));
-    AIModelPickerModel* firstPicker = form.researchPicker();
+    // The picker of the first visit must not survive the switch: its list and
+    // typed key belong to the connection as it was then.
+    const QPointer<AIModelPickerModel> firstPicker = form.researchPicker();
+    ASSERT_TRUE(firstPicker);
 
     form.setSelectedID(claudePlan);
     form.setSelectedID(claudeAPI);
@@ -165,7 +170,8 @@ TEST(AISettingsForm, SwitchingConnectionsDropsATypedKeyAndReloadsTheStoredValues
     EXPECT_EQ(form.budget(), QStringLiteral("5.0"));
     EXPECT_EQ(form.inputPrice(), QStringLiteral("3.0"));
     EXPECT_EQ(form.outputPrice(), QStringLiteral("15.0"));
-    EXPECT_NE(form.researchPicker(), firstPicker);
+    EXPECT_FALSE(firstPicker);
+    ASSERT_TRUE(form.researchPicker());
     EXPECT_EQ(form.researchPicker()->connection().id(), claudeAPI);
 }
 

@@ -4,7 +4,7 @@
 #include "app/shell/main_window.h"
 #include "app/shell/next_action_row.h"
 #include "app/shell/placeholder_view.h"
-#include "app/shell/plain_button.h"
+#include "kit/plain_button.h"
 #include "app/shell/product_card.h"
 #include "app/shell/root_actions.h"
 #include "app/shell/root_view.h"

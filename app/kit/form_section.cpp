@@ -1,9 +1,9 @@
 #include "form_section.h"
 
-#include "ai_settings/form_row.h"
-#include "shell/card.h"
-#include "shell/text_label.h"
-#include "shell/theme.h"
+#include "form_row.h"
+#include "card.h"
+#include "text_label.h"
+#include "theme.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

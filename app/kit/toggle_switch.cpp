@@ -1,6 +1,6 @@
 #include "toggle_switch.h"
 
-#include "shell/theme.h"
+#include "theme.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "activity_indicator.h"
 
-#include "shell/theme.h"
+#include "theme.h"
 
 #include <QPainter>
 #include <QTimerEvent>

@@ -1,6 +1,6 @@
 #include "form_row.h"
 
-#include "shell/text_label.h"
+#include "text_label.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
