@@ -117,8 +117,15 @@ void QuillstarApp::exportWork()
     QWidget* parent = QApplication::activeWindow();
     if (!parent)
         parent = m_mainWindow;
-    if (const auto failure = WorkExportPanel::exportWork(parent))
-        m_router.setErrorMessage(*failure);
+    // One export at a time: the command again while one runs does nothing.
+    if (m_exporting)
+        return;
+    m_exporting = true;
+    WorkExportPanel::exportWork(this, parent, [this](std::optional<QString> failure) {
+        m_exporting = false;
+        if (failure)
+            m_router.setErrorMessage(*failure);
+    });
 }
 
 void QuillstarApp::startupTask()

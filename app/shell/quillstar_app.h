@@ -73,6 +73,7 @@ private:
     // "Export Work…": the export of the data folder, saved where the user
     // says; a failure becomes the router's error.
     void exportWork();
+    bool m_exporting = false;
 
     // Declaration order is start-up order.
     ProductStore m_store;

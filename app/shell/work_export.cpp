@@ -3,6 +3,7 @@
 #include "work_export_error.h"
 #include "work_pictures.h"
 
+#include "core/background_task.h"
 #include "core/json_codec.h"
 #include "data/app_data.h"
 
@@ -11,6 +12,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTimeZone>
 
@@ -18,6 +20,7 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <variant>
 
 namespace Quillstar::WorkExport {
 
@@ -142,23 +145,45 @@ void write(const QByteArray& document, const QString& path)
         throw WorkExportError::saveFailed(file.errorString());
 }
 
-std::optional<QString> save(const ChooseLocation& chooseLocation)
+void save(QObject* receiver, ChooseLocation chooseLocation, Finished finished)
 {
-    return save(chooseLocation, AppData::directory(), QSCore::Date::now());
+    save(receiver, std::move(chooseLocation), AppData::directory(), QSCore::Date::now(), std::move(finished));
 }
 
-std::optional<QString> save(const ChooseLocation& chooseLocation, const QString& directory, QSCore::Date now)
+void save(QObject* receiver, ChooseLocation chooseLocation, const QString& directory, QSCore::Date now, Finished finished)
 {
-    try {
-        const QByteArray document = data(directory, now);
-        const auto location = chooseLocation();
-        if (!location || location->isEmpty())
-            return std::nullopt;
-        write(document, *location);
-        return std::nullopt;
-    } catch (const WorkExportError& error) {
-        return error.message();
-    }
+    // Each step ends with the document or the sentence that says why not.
+    using Step = std::variant<QByteArray, QString>;
+    QSCore::startBackgroundTask(
+        receiver,
+        [directory, now](const QSCore::CancelToken&) -> Step {
+            try {
+                return data(directory, now);
+            } catch (const WorkExportError& error) {
+                return error.message();
+            }
+        },
+        [receiver = QPointer<QObject>(receiver), chooseLocation = std::move(chooseLocation), finished = std::move(finished)](Step built) {
+            if (const auto* failure = std::get_if<QString>(&built))
+                return finished(*failure);
+            const auto location = chooseLocation();
+            // The receiver may have gone while the panel was open.
+            if (!receiver)
+                return;
+            if (!location || location->isEmpty())
+                return finished(std::nullopt);
+            QSCore::startBackgroundTask(
+                receiver.data(),
+                [document = std::get<QByteArray>(std::move(built)), path = *location](const QSCore::CancelToken&) -> std::optional<QString> {
+                    try {
+                        write(document, path);
+                        return std::nullopt;
+                    } catch (const WorkExportError& error) {
+                        return error.message();
+                    }
+                },
+                finished);
+        });
 }
 
 } // namespace Quillstar::WorkExport

@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+class QObject;
+
 namespace Quillstar {
 
 // All of the user's work as one JSON file: the store files of the data folder
@@ -40,12 +42,18 @@ void write(const QByteArray& document, const QString& path);
 // Asked for the place to save the export; nothing when the user cancels.
 using ChooseLocation = std::function<std::optional<QString>()>;
 
-// The export command: builds the document first (so a failure shows before
-// any panel, and the file reflects the data as it was then), then asks where
-// to save it and writes it there. Returns the sentence to show on failure,
-// nothing on success or when the user cancels.
-std::optional<QString> save(const ChooseLocation& chooseLocation);
-std::optional<QString> save(const ChooseLocation& chooseLocation, const QString& directory, QSCore::Date now);
+// How an export ended: the sentence to show on failure, nothing on success or
+// when the user cancelled.
+using Finished = std::function<void(std::optional<QString> failure)>;
+
+// The export command. It builds the document first, on a worker thread (so a
+// failure shows before any panel, and the file reflects the data as it was
+// then), then asks on the main thread where to save it, and writes it there
+// on a worker again. The main thread never waits for the files: `finished`
+// is called on it at the end, unless `receiver` was destroyed by then. Call
+// on the main thread.
+void save(QObject* receiver, ChooseLocation chooseLocation, Finished finished);
+void save(QObject* receiver, ChooseLocation chooseLocation, const QString& directory, QSCore::Date now, Finished finished);
 
 } // namespace WorkExport
 

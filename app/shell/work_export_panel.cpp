@@ -1,10 +1,9 @@
 #include "work_export_panel.h"
 
-#include "work_export.h"
-
 #include <QDir>
 #include <QFileDialog>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QStandardPaths>
 
 namespace Quillstar::WorkExportPanel {
@@ -13,6 +12,7 @@ namespace {
 
 const QString jsonFilter = QStringLiteral("JSON (*.json)");
 const QString jsonSuffix = QStringLiteral("json");
+constexpr int progressDelay = 500; // milliseconds
 
 } // namespace
 
@@ -45,9 +45,22 @@ std::optional<QString> chooseLocation(QWidget* parent)
     return files.first();
 }
 
-std::optional<QString> exportWork(QWidget* parent)
+void exportWork(QObject* receiver, QWidget* parent, WorkExport::Finished finished)
 {
-    return WorkExport::save([parent] { return chooseLocation(parent); });
+    // A busy indicator, shown only when the export takes longer than a glance.
+    QPointer<QProgressDialog> progress = new QProgressDialog(QString::fromUtf8(progressLabel), QString(), 0, 0, parent);
+    progress->setWindowTitle(QString::fromLatin1(title));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setMinimumDuration(progressDelay);
+    const auto choose = [parent = QPointer<QWidget>(parent), progress] {
+        if (progress)
+            progress->cancel();
+        return chooseLocation(parent);
+    };
+    WorkExport::save(receiver, choose, [progress, finished = std::move(finished)](std::optional<QString> failure) {
+        delete progress.data();
+        finished(std::move(failure));
+    });
 }
 
 } // namespace Quillstar::WorkExportPanel

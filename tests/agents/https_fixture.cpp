@@ -14,7 +14,7 @@ using namespace QSAgents;
 
 APITransport FakeAPIHost::transport(std::chrono::milliseconds timeout) const
 {
-    return [log = m_log, port = server.port(), timeout](const APIRequest& request, const CancelToken& cancel) {
+    return [log = m_log, port = server.port(), timeout](const APIRequest& request, const QSCore::CancelToken& cancel) {
         {
             QMutexLocker lock(&log->mutex);
             log->requests.append(request);

@@ -14,7 +14,7 @@ namespace TestSupport {
 class ScriptedProvider : public QSAgents::AgentProvider {
 public:
     using Run = std::function<QSAgents::AgentResult<QSAgents::AgentResponse>(const QSAgents::AgentRequest&,
-                                                                             const QSAgents::CancelToken&)>;
+                                                                             const QSCore::CancelToken&)>;
 
     ScriptedProvider(QSCore::AIConnection connection, QSAgents::ProviderAvailability availability, Run run)
         : m_connection(std::move(connection)), m_availability(std::move(availability)), m_run(std::move(run))
@@ -23,14 +23,14 @@ public:
 
     QSCore::AIConnection connection() const override { return m_connection; }
 
-    QSAgents::ProviderAvailability availability(const QSAgents::CancelToken&) const override
+    QSAgents::ProviderAvailability availability(const QSCore::CancelToken&) const override
     {
         ++availabilityCalls;
         return m_availability;
     }
 
     QSAgents::AgentResult<QSAgents::AgentResponse> run(const QSAgents::AgentRequest& request,
-                                                       const QSAgents::CancelToken& cancel) const override
+                                                       const QSCore::CancelToken& cancel) const override
     {
         {
             QMutexLocker lock(&m_mutex);

@@ -14,6 +14,7 @@
 #include "app/shell/work_export_error.h"
 #include "core/uuid.h"
 #include "shell_app_fixture.h"
+#include "tests/agents/event_wait.h"
 #include "tests/support/loopback_http_server.h"
 
 #include <QAction>
@@ -316,13 +317,16 @@ TEST_F(ViewSlotsTest, AFailedExportShowsItsSentenceInTheMainWindow)
     start();
     const QString sentence = WorkExportError::notJson(QStringLiteral("actions.json")).message();
 
+    // The files are read on a worker; the sentence arrives on the main thread.
     menuAction(app->mainWindow(), QStringLiteral("Export Work…"))->trigger();
+    EXPECT_TRUE(TestSupport::processEventsUntil([&] { return router().errorMessage().has_value(); }));
     EXPECT_EQ(router().errorMessage(), sentence);
     router().setErrorMessage(std::nullopt);
 
     SettingsWindow* settings = openSettingsFromTheMenu();
     ASSERT_TRUE(settings);
     settings->dataTab()->exportButton()->click();
+    EXPECT_TRUE(TestSupport::processEventsUntil([&] { return router().errorMessage().has_value(); }));
     EXPECT_EQ(router().errorMessage(), sentence);
     EXPECT_TRUE(settings->isVisible());
 }

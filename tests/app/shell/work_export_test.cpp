@@ -7,6 +7,7 @@
 #include "core/uuid.h"
 #include "data/action_store.h"
 #include "data/product_store.h"
+#include "tests/agents/event_wait.h"
 
 #include <QDir>
 #include <QFile>
@@ -110,6 +111,17 @@ QJsonObject exportOf(const DataFolder& folder, QSCore::Date date = newYear)
 {
     const QByteArray bytes = WorkExport::data(folder.path(), date);
     return QSCore::Json::parse(bytes).toObject();
+}
+
+// Runs the export command to its end; what it reports.
+std::optional<QString> saveAndWait(WorkExport::ChooseLocation chooseLocation, const QString& directory, QSCore::Date now)
+{
+    QObject receiver;
+    std::optional<std::optional<QString>> outcome;
+    WorkExport::save(&receiver, std::move(chooseLocation), directory, now,
+                     [&outcome](std::optional<QString> failure) { outcome = std::move(failure); });
+    EXPECT_TRUE(TestSupport::processEventsUntil([&] { return outcome.has_value(); }));
+    return outcome.value_or(std::nullopt);
 }
 
 QStringList keys(const QJsonObject& object)
@@ -303,14 +315,14 @@ TEST(WorkExport, SaveBuildsFirstThenAsksThenWritesAtomically)
         folder.addProduct(QStringLiteral("Added while the panel was open"));
         return path;
     };
-    EXPECT_EQ(WorkExport::save(chooseAndChange, folder.path(), newYear), std::nullopt);
+    EXPECT_EQ(saveAndWait(chooseAndChange, folder.path(), newYear), std::nullopt);
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), expected);
     written.close();
 
     // An existing file is replaced whole.
-    EXPECT_EQ(WorkExport::save([&] { return std::optional<QString>(path); }, folder.path(), newYear.addingSeconds(60)), std::nullopt);
+    EXPECT_EQ(saveAndWait([&] { return std::optional<QString>(path); }, folder.path(), newYear.addingSeconds(60)), std::nullopt);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_EQ(written.readAll(), WorkExport::data(folder.path(), newYear.addingSeconds(60)));
     EXPECT_EQ(QDir(target.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"Quillstar.json"}));
@@ -324,12 +336,12 @@ TEST(WorkExport, SaveCancelledOrFailedLeavesNoFile)
     const QString path = QDir(target.path()).filePath(QStringLiteral("Quillstar.json"));
 
     // Cancelled: nothing is written and nothing is said.
-    EXPECT_EQ(WorkExport::save([] { return std::optional<QString>(); }, folder.path(), newYear), std::nullopt);
+    EXPECT_EQ(saveAndWait([] { return std::optional<QString>(); }, folder.path(), newYear), std::nullopt);
     EXPECT_FALSE(QFile::exists(path));
 
     // A place that cannot be written: the reason is said, nothing is left behind.
     const QString nowhere = QDir(target.path()).filePath(QStringLiteral("missing folder/Quillstar.json"));
-    const auto failure = WorkExport::save([&] { return std::optional<QString>(nowhere); }, folder.path(), newYear);
+    const auto failure = saveAndWait([&] { return std::optional<QString>(nowhere); }, folder.path(), newYear);
     ASSERT_TRUE(failure.has_value());
     EXPECT_TRUE(failure->startsWith(QStringLiteral("The export could not be saved: "))) << failure->toStdString();
     EXPECT_TRUE(QDir(target.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty());
@@ -337,7 +349,7 @@ TEST(WorkExport, SaveCancelledOrFailedLeavesNoFile)
     // A store file that cannot be read: the panel is never shown.
     folder.writeFile(QStringLiteral("products.json"), "not JSON");
     bool asked = false;
-    const auto unreadable = WorkExport::save([&] { asked = true; return std::optional<QString>(path); }, folder.path(), newYear);
+    const auto unreadable = saveAndWait([&] { asked = true; return std::optional<QString>(path); }, folder.path(), newYear);
     EXPECT_FALSE(asked);
     EXPECT_EQ(unreadable, QStringLiteral("Your work could not be exported, because \u201cproducts.json\u201d is not in the correct format."));
     EXPECT_FALSE(QFile::exists(path));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "agents/cancel_token.h"
+#include "core/cancel_token.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -12,26 +12,27 @@
 #include <type_traits>
 #include <utility>
 
-namespace QSAgents {
+namespace QSCore {
 
-// How AI work runs. Provider calls block (on the network, on a child process
-// that may run for a quarter of an hour), so each job gets a thread of its
-// own, never a shared pool that a few long jobs could fill. The job checks a
-// CancelToken; its result comes back to the main thread through the event
-// loop, and only while the object that asked for it still exists. The main
-// thread never waits for a job.
+// How blocking work runs: AI calls (on the network, on a child process that
+// may run for a quarter of an hour), the work export, rendering, restoring
+// and large reads. Each job gets a thread of its own, never a shared pool that
+// a few long jobs could fill. The job checks a CancelToken; its result comes
+// back to the main thread through the event loop, and only while the object
+// that asked for it still exists (a QPointer guards it). The main thread never
+// waits for a job.
 //
-//     m_task = startAgentTask(this,
+//     m_task = startBackgroundTask(this,
 //         [provider, request](const CancelToken& cancel) { return provider->run(request, cancel); },
 //         [this](AgentResult<AgentResponse> result) { ... }); // on the main thread
 //
 // `work` must not throw. Its result is delivered also when the job was
-// cancelled (it is then usually `Cancelled`), so the receiver always hears back.
+// cancelled, so the receiver always hears back.
 
 // A started job; copies share it.
-class AgentTask {
+class BackgroundTask {
 public:
-    AgentTask() = default; // no job
+    BackgroundTask() = default; // no job
 
     // Asks the job to stop; it still delivers its (cancelled) result.
     void cancel() const;
@@ -39,9 +40,9 @@ public:
     CancelToken token() const;
 
 private:
-    explicit AgentTask(std::shared_ptr<CancelSource> source) : m_source(std::move(source)) {}
+    explicit BackgroundTask(std::shared_ptr<CancelSource> source) : m_source(std::move(source)) {}
     template <class Work, class Deliver>
-    friend AgentTask startAgentTask(QObject* receiver, Work work, Deliver deliver);
+    friend BackgroundTask startBackgroundTask(QObject* receiver, Work work, Deliver deliver);
 
     std::shared_ptr<CancelSource> m_source;
 };
@@ -67,11 +68,11 @@ std::function<void()> shared(F f)
 // main thread, unless `receiver` was destroyed by then. Call on the main
 // thread, with a receiver that lives there.
 template <class Work, class Deliver>
-AgentTask startAgentTask(QObject* receiver, Work work, Deliver deliver)
+BackgroundTask startBackgroundTask(QObject* receiver, Work work, Deliver deliver)
 {
     Q_ASSERT(Detail::isMainThread());
     Q_ASSERT(receiver && receiver->thread() == QThread::currentThread());
-    AgentTask task(std::make_shared<CancelSource>());
+    BackgroundTask task(std::make_shared<CancelSource>());
     QPointer<QObject> guard(receiver);
     Detail::startThread(Detail::shared(
         [token = task.token(), guard, work = std::move(work), deliver = std::move(deliver)]() mutable {
@@ -93,4 +94,4 @@ AgentTask startAgentTask(QObject* receiver, Work work, Deliver deliver)
 // never waits for a worker, so this cannot deadlock.
 bool runOnMainThread(const std::function<void()>& call);
 
-} // namespace QSAgents
+} // namespace QSCore

@@ -1,5 +1,5 @@
 #include "agents/agent_result.h"
-#include "agents/agent_task.h"
+#include "core/background_task.h"
 #include "tests/agents/event_wait.h"
 #include "tests/support/child_mode.h"
 
@@ -12,16 +12,17 @@
 #include <memory>
 
 using namespace QSAgents;
+using namespace QSCore;
 using namespace std::chrono_literals;
 using TestSupport::processEventsUntil;
 
-TEST(AgentTask, WorkRunsOffTheMainThreadAndItsResultComesBackOnIt)
+TEST(BackgroundTask, WorkRunsOffTheMainThreadAndItsResultComesBackOnIt)
 {
     QObject receiver;
     QThread* workThread = nullptr;
     QThread* deliveryThread = nullptr;
     std::optional<AgentResult<int>> delivered;
-    startAgentTask(
+    startBackgroundTask(
         &receiver,
         [&workThread](const CancelToken&) -> AgentResult<int> {
             workThread = QThread::currentThread();
@@ -37,7 +38,7 @@ TEST(AgentTask, WorkRunsOffTheMainThreadAndItsResultComesBackOnIt)
     EXPECT_NE(workThread, QThread::currentThread());
 }
 
-TEST(AgentTask, EveryJobHasAThreadOfItsOwn)
+TEST(BackgroundTask, EveryJobHasAThreadOfItsOwn)
 {
     // Eight jobs that each wait for all the others could never finish on a
     // small shared pool.
@@ -46,7 +47,7 @@ TEST(AgentTask, EveryJobHasAThreadOfItsOwn)
     auto started = std::make_shared<std::atomic<int>>(0);
     int delivered = 0;
     for (int i = 0; i < jobs; ++i) {
-        startAgentTask(
+        startBackgroundTask(
             &receiver,
             [started](const CancelToken&) -> AgentResult<bool> {
                 ++*started;
@@ -59,11 +60,11 @@ TEST(AgentTask, EveryJobHasAThreadOfItsOwn)
     ASSERT_TRUE(processEventsUntil([&] { return delivered == jobs; }));
 }
 
-TEST(AgentTask, CancellingStopsTheWorkAndItStillReportsBack)
+TEST(BackgroundTask, CancellingStopsTheWorkAndItStillReportsBack)
 {
     QObject receiver;
     std::optional<AgentResult<int>> delivered;
-    const AgentTask task = startAgentTask(
+    const BackgroundTask task = startBackgroundTask(
         &receiver,
         [](const CancelToken& cancel) -> AgentResult<int> {
             if (cancel.waitFor(24h))
@@ -78,7 +79,7 @@ TEST(AgentTask, CancellingStopsTheWorkAndItStillReportsBack)
     EXPECT_TRUE(delivered->isCancelled());
 }
 
-TEST(AgentTask, NothingIsDeliveredToAReceiverThatIsGone)
+TEST(BackgroundTask, NothingIsDeliveredToAReceiverThatIsGone)
 {
     auto receiver = std::make_unique<QObject>();
     std::promise<void> release;
@@ -88,7 +89,7 @@ TEST(AgentTask, NothingIsDeliveredToAReceiverThatIsGone)
         std::shared_ptr<std::atomic<bool>> dropped;
     };
     bool delivered = false;
-    startAgentTask(
+    startBackgroundTask(
         receiver.get(),
         [released, resultDropped](const CancelToken&) {
             released.wait();
@@ -104,7 +105,7 @@ TEST(AgentTask, NothingIsDeliveredToAReceiverThatIsGone)
     EXPECT_FALSE(delivered);
 }
 
-TEST(AgentTask, WorkCanRunAShortStepOnTheMainThread)
+TEST(BackgroundTask, WorkCanRunAShortStepOnTheMainThread)
 {
     const QThread* mainThread = QThread::currentThread();
     const QThread* stepThread = nullptr;
@@ -114,7 +115,7 @@ TEST(AgentTask, WorkCanRunAShortStepOnTheMainThread)
     QObject receiver;
     std::optional<AgentResult<bool>> delivered;
     int counter = 0; // main-thread state, touched by the work only through the step
-    startAgentTask(
+    startBackgroundTask(
         &receiver,
         [&](const CancelToken&) -> AgentResult<bool> {
             bool onMain = false;
@@ -161,7 +162,7 @@ const TestSupport::ChildMode lateJob("late-job", [](const QStringList&) {
         Result(std::promise<void>* d) : dropped(d) {}
         Result(Result&& other) noexcept : dropped(std::exchange(other.dropped, nullptr)) {}
     };
-    startAgentTask(
+    startBackgroundTask(
         &receiver,
         [released = job.release.get_future().share()](const CancelToken&) {
             released.wait();
@@ -173,7 +174,7 @@ const TestSupport::ChildMode lateJob("late-job", [](const QStringList&) {
 
 } // namespace
 
-TEST(AgentTask, AResultArrivingAfterShutdownIsDropped)
+TEST(BackgroundTask, AResultArrivingAfterShutdownIsDropped)
 {
     QProcess child;
     child.start(TestSupport::programPath(), {QStringLiteral("--child"), QStringLiteral("late-job")});

@@ -3,7 +3,7 @@
 #include <condition_variable>
 #include <mutex>
 
-namespace QSAgents {
+namespace QSCore {
 
 bool CancelToken::waitFor(std::chrono::nanoseconds duration) const
 {
@@ -25,4 +25,4 @@ CancelCallback::CancelCallback(const CancelToken& token, std::function<void()> c
 {
 }
 
-} // namespace QSAgents
+} // namespace QSCore

@@ -5,9 +5,9 @@
 #include <memory>
 #include <stop_token>
 
-namespace QSAgents {
+namespace QSCore {
 
-// The side of a cancellation that AI work sees. Work checks it at its own
+// The side of a cancellation that background work sees. Work checks it at its own
 // safe points, sleeps on it, or registers a CancelCallback to interrupt a
 // blocking wait (abort a network reply, end a child process). Copies share
 // one state and may be used from any thread. A default token is never cancelled.
@@ -62,4 +62,4 @@ private:
     std::stop_callback<std::function<void()>> m_callback;
 };
 
-} // namespace QSAgents
+} // namespace QSCore

@@ -1,22 +1,22 @@
-#include "agent_task.h"
+#include "background_task.h"
 
 #include <condition_variable>
 #include <mutex>
 
-namespace QSAgents {
+namespace QSCore {
 
-void AgentTask::cancel() const
+void BackgroundTask::cancel() const
 {
     if (m_source)
         m_source->cancel();
 }
 
-bool AgentTask::isCancelled() const
+bool BackgroundTask::isCancelled() const
 {
     return m_source && m_source->isCancelled();
 }
 
-CancelToken AgentTask::token() const
+CancelToken BackgroundTask::token() const
 {
     return m_source ? m_source->token() : CancelToken();
 }
@@ -118,4 +118,4 @@ bool runOnMainThread(const std::function<void()>& call)
     return state->ran;
 }
 
-} // namespace QSAgents
+} // namespace QSCore
