@@ -2,6 +2,7 @@
 
 #include "work_export_error.h"
 #include "work_pictures.h"
+#include "work_stores.h"
 
 #include "core/background_task.h"
 #include "core/json_codec.h"
@@ -102,8 +103,8 @@ QByteArray data(const QString& directory, QSCore::Date date)
     const QDir folder(directory);
 
     QJsonObject stores;
-    for (const char* fileName : storeFiles) {
-        const QString name = QString::fromLatin1(fileName);
+    for (const WorkStore& entry : workStores) {
+        const QString name = QString::fromLatin1(entry.fileName);
         if (auto value = readStoreFile(folder, name))
             stores.insert(name.chopped(5), *value);
     }

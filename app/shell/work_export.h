@@ -4,7 +4,6 @@
 
 #include <QByteArray>
 #include <QString>
-#include <array>
 #include <functional>
 #include <optional>
 
@@ -21,13 +20,9 @@ inline constexpr int version = 2;
 inline constexpr auto dateEncoding = "Dates in data are seconds since 2001-01-01T00:00:00Z.";
 inline constexpr auto defaultFileName = "Quillstar.json";
 
-// The store files that go into an export, in order; each is embedded under its
-// name without ".json". Nothing else of the data folder is exported.
-inline constexpr std::array<const char*, 5> storeFiles = {
-    "products.json", "actions.json", "research.json", "measurements.json", "schedules.json",
-};
-
-// The export document of the data folder `directory`, made at `date`. Throws
+// The export document of the data folder `directory`, made at `date`: the
+// files of `workStores`, each under its name without ".json" (nothing else of
+// the data folder is exported), and the pictures their posts use. Throws
 // WorkExportError when a store file exists but cannot be read or is not a JSON
 // list or object. Pictures that cannot be exported are listed, never fatal.
 QByteArray data(const QString& directory, QSCore::Date date);
