@@ -10,7 +10,7 @@
 #include "app/shell/feedback_sheet.h"
 #include "app/shell/feedback_sheet_model.h"
 #include "app/shell/main_window.h"
-#include "app/shell/quillstar_app.h"
+#include "application/quillstar_app.h"
 #include "app/shell/root_view.h"
 #include "app/shell/settings_window.h"
 #include "kit/sheet_scaffold.h"

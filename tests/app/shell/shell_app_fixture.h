@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/shell/quillstar_app.h"
+#include "application/quillstar_app.h"
 #include "data/user_defaults.h"
 #include "update_test_support.h"
 

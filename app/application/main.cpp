@@ -1,7 +1,7 @@
-#include "appearance.h"
-#include "main_window.h"
+#include "shell/appearance.h"
+#include "shell/main_window.h"
 #include "quillstar_app.h"
-#include "single_instance.h"
+#include "shell/single_instance.h"
 
 #include "data/app_data.h"
 #include "data/info_list.h"

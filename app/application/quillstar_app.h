@@ -1,10 +1,12 @@
 #pragma once
 
-#include "app_environment.h"
-#include "router.h"
-#include "settings_window.h"
-#include "updates.h"
-#include "work_commands.h"
+#include "shell/app_environment.h"
+#include "shell/main_window.h"
+#include "shell/router.h"
+#include "shell/settings_window.h"
+#include "shell/updates.h"
+#include "shell/view_table.h"
+#include "shell/work_commands.h"
 
 #include "ai_settings/ai_settings.h"
 #include "ai_settings/ai_usage_store.h"
@@ -21,7 +23,6 @@ class QSystemTrayIcon;
 
 namespace Quillstar {
 
-class MainWindow;
 class MenuBarContent;
 class UserDefaults;
 
@@ -70,6 +71,8 @@ public:
 
 private:
     void installTrayIcon();
+    // The settings window with the tabs of every subsystem.
+    SettingsWindow* makeSettingsWindow();
     // "Export Work…": the export of the data folder, saved where the user
     // says; a failure becomes the router's error.
     void exportWork();
@@ -82,6 +85,7 @@ private:
     AIUsageStore m_usage;
     Router m_router;
     Updates m_updates;
+    ViewTable m_views;
 
     Options m_options;
     QPointer<MainWindow> m_mainWindow;

@@ -1,15 +1,18 @@
 #include "quillstar_app.h"
 
-#include "feedback_sender.h"
-#include "main_window.h"
-#include "menu_bar_content.h"
-#include "settings_window.h"
+#include "application_views.h"
+
+#include "shell/feedback_sender.h"
+#include "shell/main_window.h"
+#include "shell/menu_bar_content.h"
+#include "shell/settings_window.h"
 #include "kit/symbol.h"
 #include "kit/theme.h"
-#include "view_slots.h"
-#include "work_export_panel.h"
+#include "shell/work_export_panel.h"
 
+#include "ai_settings/ai_settings_view.h"
 #include "data/user_defaults.h"
+#include "shell/data_settings_view.h"
 
 #include <QApplication>
 #include <QSystemTrayIcon>
@@ -33,7 +36,7 @@ QIcon trayIcon()
 QuillstarApp::QuillstarApp() : QuillstarApp(Options{}) {}
 
 QuillstarApp::QuillstarApp(Options options)
-    : m_ai(options.defaults ? *options.defaults : UserDefaults::standard()), m_updates(options.updates),
+    : m_ai(options.defaults ? *options.defaults : UserDefaults::standard()), m_updates(options.updates), m_views(applicationViews()),
       m_options(std::move(options))
 {
     if (!m_options.defaults)
@@ -74,6 +77,7 @@ AppEnvironment QuillstarApp::environment()
     environment.router = &m_router;
     environment.updates = &m_updates;
     environment.defaults = m_options.defaults;
+    environment.views = &m_views;
     environment.showSettings = [this] { showSettings(); };
     environment.work = m_options.work;
     environment.feedbackBase = m_options.feedbackBase;
@@ -104,10 +108,21 @@ MainWindow* QuillstarApp::openMainWindow()
 void QuillstarApp::showSettings()
 {
     if (!m_settingsWindow) {
-        m_settingsWindow = ViewSlots::settingsWindow(environment());
+        m_settingsWindow = makeSettingsWindow();
         m_settingsWindow->setAttribute(Qt::WA_DeleteOnClose);
     }
     m_settingsWindow->present();
+}
+
+SettingsWindow* QuillstarApp::makeSettingsWindow()
+{
+    auto* aiTab = new AISettingsView(m_ai, m_usage);
+    auto* window = new SettingsWindow(m_store, *m_options.defaults, aiTab);
+    window->setObjectName(QStringLiteral("settingsWindow"));
+    DataSettingsView* data = window->dataTab();
+    data->onExport = m_options.work.exportWork;
+    data->onImport = [this] { m_router.startImport(); };
+    return window;
 }
 
 void QuillstarApp::exportWork()
