@@ -1,8 +1,8 @@
 // The work export of a large data folder: 10,000 actions, 1,000 of them with
 // a post, and 200 pictures of 100 KB.
 
-#include "shell/work_export.h"
-#include "shell/work_pictures.h"
+#include "work_export/work_export.h"
+#include "work_export/work_pictures.h"
 
 #include "core/json_codec.h"
 #include "core/uuid.h"

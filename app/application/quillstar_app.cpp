@@ -2,13 +2,13 @@
 
 #include "application_views.h"
 
-#include "shell/feedback_sender.h"
+#include "feedback/feedback_sender.h"
 #include "shell/main_window.h"
 #include "shell/menu_bar_content.h"
 #include "shell/settings_window.h"
 #include "kit/symbol.h"
 #include "kit/theme.h"
-#include "shell/work_export_panel.h"
+#include "work_export/work_export_panel.h"
 
 #include "ai_settings/ai_settings_view.h"
 #include "data/user_defaults.h"

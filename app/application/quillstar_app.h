@@ -4,7 +4,7 @@
 #include "shell/main_window.h"
 #include "shell/router.h"
 #include "shell/settings_window.h"
-#include "shell/updates.h"
+#include "updates/updates.h"
 #include "shell/view_table.h"
 #include "shell/work_commands.h"
 

@@ -1,7 +1,7 @@
 #include "error_sources.h"
 
 #include "router.h"
-#include "work_stores.h"
+#include "work_export/work_stores.h"
 
 #include "data/json_store.h"
 

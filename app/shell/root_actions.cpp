@@ -1,7 +1,7 @@
 #include "root_actions.h"
 
 #include "router.h"
-#include "work_stores.h"
+#include "work_export/work_stores.h"
 
 #include "core/uuid.h"
 #include "data/action_store.h"

@@ -1,8 +1,8 @@
 #include "view_slots.h"
 
 #include "delete_confirmation.h"
-#include "feedback_sheet.h"
-#include "feedback_sheet_model.h"
+#include "feedback/feedback_sheet.h"
+#include "feedback/feedback_sheet_model.h"
 #include "overview_view.h"
 #include "placeholder_dialog.h"
 #include "placeholder_view.h"

@@ -1,7 +1,7 @@
 #include "ai_settings/ai_settings_form.h"
 #include "ai_settings/ai_settings_view.h"
 #include "kit/form_section.h"
-#include "app/shell/settings_window.h"
+#include "shell/settings_window.h"
 #include "kit/settings_window_expansion.h"
 #include "kit/text_label.h"
 #include "data/product_store.h"

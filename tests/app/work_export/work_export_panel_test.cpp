@@ -1,4 +1,4 @@
-#include "shell/work_export_panel.h"
+#include "work_export/work_export_panel.h"
 
 
 #include <QFileDialog>

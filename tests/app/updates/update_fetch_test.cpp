@@ -1,6 +1,6 @@
-#include "app/shell/update_fetch.h"
-#include "app/shell/updates.h"
-#include "info_list_scope.h"
+#include "updates/update_fetch.h"
+#include "updates/updates.h"
+#include "tests/app/shell/info_list_scope.h"
 #include "tests/support/loopback_http_server.h"
 #include "update_test_support.h"
 

@@ -1,4 +1,4 @@
-#include "shell/feedback_sender.h"
+#include "feedback/feedback_sender.h"
 
 #include "data/info_list.h"
 #include "tests/support/loopback_http_server.h"

@@ -1,6 +1,6 @@
-#include "app/shell/menu_bar_content.h"
-#include "app/shell/update_feed.h"
-#include "app/shell/updates.h"
+#include "shell/menu_bar_content.h"
+#include "updates/update_feed.h"
+#include "updates/updates.h"
 #include "update_test_support.h"
 
 #include <QApplication>

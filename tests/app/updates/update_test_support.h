@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/shell/update_controller.h"
-#include "app/shell/update_fetch.h"
+#include "updates/update_controller.h"
+#include "updates/update_fetch.h"
 
 #include <QByteArray>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "shell/work_pictures.h"
+#include "work_export/work_pictures.h"
 
 #include "core/json_codec.h"
 #include "core/uuid.h"

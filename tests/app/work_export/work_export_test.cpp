@@ -1,7 +1,7 @@
-#include "shell/work_export.h"
+#include "work_export/work_export.h"
 
-#include "shell/work_export_error.h"
-#include "shell/work_pictures.h"
+#include "work_export/work_export_error.h"
+#include "work_export/work_pictures.h"
 
 #include "core/json_codec.h"
 #include "core/uuid.h"

@@ -1,6 +1,6 @@
-#include "shell/feedback_sheet.h"
+#include "feedback/feedback_sheet.h"
 
-#include "shell/feedback_sheet_model.h"
+#include "feedback/feedback_sheet_model.h"
 
 #include "data/info_list.h"
 #include "data/user_defaults.h"

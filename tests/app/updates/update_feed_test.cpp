@@ -1,7 +1,7 @@
-#include "app/shell/update_configuration.h"
-#include "app/shell/update_controller.h"
-#include "app/shell/update_feed.h"
-#include "app/shell/update_signature.h"
+#include "updates/update_configuration.h"
+#include "updates/update_controller.h"
+#include "updates/update_feed.h"
+#include "updates/update_signature.h"
 #include "update_test_support.h"
 
 #include <gtest/gtest.h>
