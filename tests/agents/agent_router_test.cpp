@@ -1,5 +1,5 @@
 #include "agents/agent_router.h"
-#include "tests/agents/scripted_provider.h"
+#include "tests/support/scripted_provider.h"
 
 #include <gtest/gtest.h>
 

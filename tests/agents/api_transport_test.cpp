@@ -1,7 +1,7 @@
 #include "core/background_task.h"
 #include "agents/api_transport.h"
-#include "tests/agents/event_wait.h"
-#include "tests/agents/https_fixture.h"
+#include "tests/support/event_wait.h"
+#include "tests/support/https_fixture.h"
 
 #include <QSslCertificate>
 #include <QSslConfiguration>

@@ -1,6 +1,6 @@
 #include "agents/agent_result.h"
 #include "core/background_task.h"
-#include "tests/agents/event_wait.h"
+#include "tests/support/event_wait.h"
 #include "tests/support/child_mode.h"
 
 #include <QProcess>

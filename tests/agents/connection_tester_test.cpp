@@ -1,5 +1,5 @@
 #include "agents/connection_tester.h"
-#include "tests/agents/scripted_provider.h"
+#include "tests/support/scripted_provider.h"
 
 #include <QJsonDocument>
 #include <QLocale>

@@ -8,8 +8,8 @@
 #include "agents/chat_completions_provider.h"
 #include "agents/gemini_api_provider.h"
 #include "agents/openai_api_provider.h"
-#include "tests/agents/event_wait.h"
-#include "tests/agents/https_fixture.h"
+#include "tests/support/event_wait.h"
+#include "tests/support/https_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "ai_settings/ai_model_picker_model.h"
-#include "tests/agents/event_wait.h"
+#include "tests/support/event_wait.h"
 #include "tests/app/ai_settings/ai_settings_view_fixture.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "ai_settings/provider_constructors.h"
 #include "core/uuid.h"
 #include "data/info_list.h"
-#include "tests/agents/event_wait.h"
-#include "tests/agents/scripted_provider.h"
+#include "tests/support/event_wait.h"
+#include "tests/support/scripted_provider.h"
 
 #include <QDateTime>
 #include <QHash>

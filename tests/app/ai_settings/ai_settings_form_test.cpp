@@ -1,5 +1,5 @@
 #include "ai_settings/ai_settings_form.h"
-#include "tests/agents/event_wait.h"
+#include "tests/support/event_wait.h"
 #include "tests/app/ai_settings/ai_settings_view_fixture.h"
 
 #include <QLocale>

@@ -5,7 +5,7 @@
 #include "kit/settings_window_expansion.h"
 #include "kit/text_label.h"
 #include "data/product_store.h"
-#include "tests/agents/event_wait.h"
+#include "tests/support/event_wait.h"
 #include "tests/app/ai_settings/ai_settings_view_fixture.h"
 
 #include <QComboBox>

@@ -18,7 +18,7 @@
 #include "updates/update_window.h"
 #include "core/uuid.h"
 #include "data/user_defaults.h"
-#include "tests/agents/event_wait.h"
+#include "tests/support/event_wait.h"
 #include "tests/app/ai_settings/ai_settings_view_fixture.h"
 #include "tests/support/child_mode.h"
 #include "tests/app/updates/update_test_support.h"

@@ -14,7 +14,7 @@
 #include "work_export/work_export_error.h"
 #include "core/uuid.h"
 #include "shell_app_fixture.h"
-#include "tests/agents/event_wait.h"
+#include "tests/support/event_wait.h"
 #include "tests/support/loopback_http_server.h"
 
 #include <QAction>

@@ -7,7 +7,7 @@
 #include "core/uuid.h"
 #include "data/action_store.h"
 #include "data/product_store.h"
-#include "tests/agents/event_wait.h"
+#include "tests/support/event_wait.h"
 
 #include <QDir>
 #include <QFile>

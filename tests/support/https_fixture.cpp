@@ -1,4 +1,4 @@
-#include "tests/agents/https_fixture.h"
+#include "tests/support/https_fixture.h"
 
 #include "core/usage_accuracy.h"
 
