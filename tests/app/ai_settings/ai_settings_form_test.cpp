@@ -1,4 +1,5 @@
 #include "ai_settings/ai_settings_form.h"
+#include "tests/support/text.h"
 #include "tests/support/event_wait.h"
 #include "tests/app/ai_settings/ai_settings_view_fixture.h"
 
@@ -8,17 +9,13 @@
 #include <gtest/gtest.h>
 
 using namespace Quillstar;
+using TestSupport::text;
 using AISettingsTest::at;
 using AISettingsViewTest::Bench;
 using QSAgents::ConnectionCheck;
 using Choice = AISettingsForm::Choice;
 
 namespace {
-
-QString text(const char* sentence)
-{
-    return QString::fromUtf8(sentence);
-}
 
 const QString claudeAPI = QStringLiteral("anthropic.apiKey");
 const QString claudePlan = QStringLiteral("anthropic.plan");
