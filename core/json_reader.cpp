@@ -1,0 +1,621 @@
+#include "json_reader.h"
+
+#include "uuid.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+
+#include <simdjson.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace QSCore::Json {
+
+namespace od = simdjson::ondemand;
+
+namespace {
+
+// Below the parser's own limit, so that generic values never recurse far.
+constexpr qsizetype maxDepth = 512;
+
+[[noreturn]] void fail(const char* problem)
+{
+    throw DecodeError(QString::fromLatin1(problem));
+}
+
+int hexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Four hex digits after "\u"; -1 when they are not.
+int hexUnit(const char* p)
+{
+    int unit = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int digit = hexDigit(p[i]);
+        if (digit < 0)
+            return -1;
+        unit = unit * 16 + digit;
+    }
+    return unit;
+}
+
+} // namespace
+
+struct Reader::Impl {
+    struct Frame {
+        bool object = false;
+        bool started = false;
+        od::object_iterator objectAt;
+        od::array_iterator arrayAt;
+    };
+
+    od::parser parser{std::size_t(storeFileLimit) + 1};
+    od::document document;
+    od::value current;
+    std::vector<Frame> frames;
+    const char* base = nullptr;
+    // The root is read through the document, which checks that the text ends where it does.
+    bool atRoot = true;
+};
+
+Reader::Reader(const Text& text) : m_impl(std::make_unique<Impl>())
+{
+    m_impl->base = text.data();
+    check(m_impl->parser.iterate(simdjson::padded_string_view(text.data(), text.size(), text.capacity())).get(m_impl->document));
+    od::json_type type;
+    check(m_impl->document.type().get(type));
+    if (type != od::json_type::array && type != od::json_type::object)
+        fail("is not a JSON list or object");
+}
+
+Reader::~Reader() = default;
+
+void Reader::failSyntax(int code)
+{
+    m_broken = true;
+    QString problem = QString::fromUtf8(simdjson::error_message(simdjson::error_code(code)));
+    const char* location = nullptr;
+    if (m_impl->document.current_location().get(location) == simdjson::SUCCESS && location)
+        problem += QStringLiteral(" at offset %1").arg(location - m_impl->base);
+    throw DecodeError(problem);
+}
+
+void Reader::failKind(const char* problem)
+{
+    fail(problem);
+}
+
+void Reader::check(int code)
+{
+    if (code != simdjson::SUCCESS)
+        failSyntax(code);
+}
+
+Reader::Kind Reader::kind()
+{
+    od::json_type type;
+    check(m_impl->atRoot ? m_impl->document.type().get(type) : m_impl->current.type().get(type));
+    switch (type) {
+    case od::json_type::array: return Kind::array;
+    case od::json_type::object: return Kind::object;
+    case od::json_type::number: return Kind::number;
+    case od::json_type::string: return Kind::string;
+    case od::json_type::boolean: return Kind::boolean;
+    case od::json_type::null: return Kind::null;
+    }
+    failSyntax(simdjson::TAPE_ERROR);
+}
+
+void Reader::decodeString(const char* raw, QString& out)
+{
+    // The common case holds no escape: the bytes are already checked UTF-8.
+    const char* end = raw;
+    while (*end != '"' && *end != '\\')
+        ++end;
+    if (*end == '"') {
+        out = QString::fromUtf8(raw, end - raw);
+        return;
+    }
+    while (*end != '"')
+        end += *end == '\\' ? 2 : 1;
+
+    out.resize(end - raw);
+    char16_t* o = reinterpret_cast<char16_t*>(out.data());
+    char16_t* const start = o;
+    const auto* p = reinterpret_cast<const unsigned char*>(raw);
+    const auto* const stop = reinterpret_cast<const unsigned char*>(end);
+    while (p < stop) {
+        const unsigned char c = *p;
+        if (c == '\\') {
+            const char e = char(p[1]);
+            p += 2;
+            switch (e) {
+            case '"': *o++ = u'"'; break;
+            case '\\': *o++ = u'\\'; break;
+            case '/': *o++ = u'/'; break;
+            case 'b': *o++ = u'\b'; break;
+            case 'f': *o++ = u'\f'; break;
+            case 'n': *o++ = u'\n'; break;
+            case 'r': *o++ = u'\r'; break;
+            case 't': *o++ = u'\t'; break;
+            case 'u': {
+                const int unit = stop - p >= 4 ? hexUnit(reinterpret_cast<const char*>(p)) : -1;
+                if (unit < 0)
+                    failSyntax(simdjson::STRING_ERROR);
+                p += 4;
+                if (unit >= 0xDC00 && unit <= 0xDFFF)
+                    fail("holds a lone surrogate escape");
+                if (unit >= 0xD800 && unit <= 0xDBFF) {
+                    const int low = stop - p >= 6 && p[0] == '\\' && p[1] == 'u' ? hexUnit(reinterpret_cast<const char*>(p + 2)) : -1;
+                    if (low < 0xDC00 || low > 0xDFFF)
+                        fail("holds a lone surrogate escape");
+                    p += 6;
+                    *o++ = char16_t(unit);
+                    *o++ = char16_t(low);
+                } else {
+                    *o++ = char16_t(unit);
+                }
+                break;
+            }
+            default:
+                failSyntax(simdjson::STRING_ERROR);
+            }
+        } else if (c < 0x80) {
+            if (c < 0x20)
+                failSyntax(simdjson::UNESCAPED_CHARS);
+            *o++ = c;
+            ++p;
+        } else if (c < 0xE0) {
+            *o++ = char16_t(((c & 0x1F) << 6) | (p[1] & 0x3F));
+            p += 2;
+        } else if (c < 0xF0) {
+            *o++ = char16_t(((c & 0x0F) << 12) | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F));
+            p += 3;
+        } else {
+            const char32_t u = ((c & 0x07) << 18) | ((p[1] & 0x3F) << 12) | ((p[2] & 0x3F) << 6) | (p[3] & 0x3F);
+            *o++ = QChar::highSurrogate(u);
+            *o++ = QChar::lowSurrogate(u);
+            p += 4;
+        }
+    }
+    out.truncate(o - start);
+}
+
+void Reader::string(QString& out)
+{
+    od::raw_json_string raw;
+    check(m_impl->current.get_raw_json_string().get(raw));
+    decodeString(raw.raw(), out);
+}
+
+std::string_view Reader::utf8()
+{
+    od::raw_json_string raw;
+    check(m_impl->current.get_raw_json_string().get(raw));
+    const char* end = raw.raw();
+    while (*end != '"' && *end != '\\')
+        ++end;
+    if (*end == '"')
+        return {raw.raw(), std::size_t(end - raw.raw())};
+    QString text;
+    decodeString(raw.raw(), text);
+    m_scratch = text.toStdString();
+    return m_scratch;
+}
+
+qint64 Reader::integer()
+{
+    od::number number;
+    check(m_impl->current.get_number().get(number));
+    switch (number.get_number_type()) {
+    case od::number_type::signed_integer:
+        return number.get_int64();
+    case od::number_type::unsigned_integer:
+        break;
+    case od::number_type::floating_point_number: {
+        // A whole number written with a fraction or exponent ("2.0", "1e3") is exact too.
+        const double value = number.get_double();
+        if (value == std::trunc(value) && value >= -9223372036854775808.0 && value < 9223372036854775808.0)
+            return qint64(value);
+        break;
+    }
+    }
+    fail("is not a whole number");
+}
+
+double Reader::number()
+{
+    double value = 0;
+    check(m_impl->current.get_double().get(value));
+    return value;
+}
+
+bool Reader::boolean()
+{
+    bool value = false;
+    check(m_impl->current.get_bool().get(value));
+    return value;
+}
+
+bool Reader::null()
+{
+    bool isNull = false;
+    check(m_impl->current.is_null().get(isNull));
+    if (!isNull && kind() == Kind::null)
+        failSyntax(simdjson::N_ATOM_ERROR);
+    return isNull;
+}
+
+void Reader::beginObject()
+{
+    if (qsizetype(m_impl->frames.size()) >= maxDepth)
+        fail("is nested too deeply");
+    od::object object;
+    check(m_impl->atRoot ? m_impl->document.get_object().get(object) : m_impl->current.get_object().get(object));
+    m_impl->atRoot = false;
+    Impl::Frame frame;
+    frame.object = true;
+    check(object.begin().get(frame.objectAt));
+    m_impl->frames.push_back(frame);
+}
+
+bool Reader::nextKey(std::string_view& key)
+{
+    Impl::Frame& frame = m_impl->frames.back();
+    if (frame.started)
+        ++frame.objectAt;
+    frame.started = true;
+    if (!(frame.objectAt != frame.objectAt)) {
+        m_impl->frames.pop_back();
+        return false;
+    }
+    od::field field;
+    check((*frame.objectAt).get(field));
+    const char* raw = field.key().raw();
+    const char* end = raw;
+    while (*end != '"' && *end != '\\')
+        ++end;
+    if (*end == '"') {
+        key = {raw, std::size_t(end - raw)};
+    } else {
+        QString text;
+        decodeString(raw, text);
+        m_scratch = text.toStdString();
+        key = m_scratch;
+    }
+    m_impl->current = std::move(field.value());
+    return true;
+}
+
+QString Reader::keyText(std::string_view key)
+{
+    // Keys are UTF-8 that the reader has checked (or decoded itself).
+    return QString::fromUtf8(key.data(), qsizetype(key.size()));
+}
+
+qsizetype Reader::beginArray()
+{
+    if (qsizetype(m_impl->frames.size()) >= maxDepth)
+        fail("is nested too deeply");
+    od::array array;
+    check(m_impl->atRoot ? m_impl->document.get_array().get(array) : m_impl->current.get_array().get(array));
+    m_impl->atRoot = false;
+    // Counting leaves the array to be read again from its start.
+    std::size_t count = 0;
+    check(array.count_elements().get(count));
+    Impl::Frame frame;
+    check(array.begin().get(frame.arrayAt));
+    m_impl->frames.push_back(frame);
+    return qsizetype(count);
+}
+
+bool Reader::nextItem()
+{
+    Impl::Frame& frame = m_impl->frames.back();
+    if (frame.started)
+        ++frame.arrayAt;
+    frame.started = true;
+    if (!(frame.arrayAt != frame.arrayAt)) {
+        m_impl->frames.pop_back();
+        return false;
+    }
+    check((*frame.arrayAt).get(m_impl->current));
+    return true;
+}
+
+qsizetype Reader::depth() const
+{
+    return qsizetype(m_impl->frames.size());
+}
+
+void Reader::unwind(qsizetype depth)
+{
+    m_impl->frames.resize(std::size_t(depth));
+}
+
+void Reader::skip()
+{
+    switch (kind()) {
+    case Kind::object: {
+        beginObject();
+        std::string_view key;
+        while (nextKey(key))
+            skip();
+        break;
+    }
+    case Kind::array:
+        beginArray();
+        while (nextItem())
+            skip();
+        break;
+    case Kind::string: {
+        od::raw_json_string raw;
+        check(m_impl->current.get_raw_json_string().get(raw));
+        QString text;
+        decodeString(raw.raw(), text);
+        break;
+    }
+    case Kind::number:
+        number();
+        break;
+    case Kind::boolean:
+        boolean();
+        break;
+    case Kind::null:
+        null();
+        break;
+    }
+}
+
+QJsonValue Reader::value()
+{
+    switch (kind()) {
+    case Kind::object: {
+        QJsonObject object;
+        beginObject();
+        std::string_view key;
+        while (nextKey(key)) {
+            QString name = keyText(key);
+            object.insert(name, value());
+        }
+        return object;
+    }
+    case Kind::array: {
+        QJsonArray array;
+        beginArray();
+        while (nextItem())
+            array.append(value());
+        return array;
+    }
+    case Kind::string: {
+        QString text;
+        string(text);
+        return text;
+    }
+    case Kind::number: {
+        // Whole numbers keep every digit, as the codec's integers need.
+        od::number number;
+        check(m_impl->current.get_number().get(number));
+        if (number.get_number_type() == od::number_type::signed_integer)
+            return qint64(number.get_int64());
+        return number.as_double();
+    }
+    case Kind::boolean:
+        return boolean();
+    case Kind::null:
+        null();
+        return QJsonValue::Null;
+    }
+    return {};
+}
+
+void Reader::finish()
+{
+    const char* location = nullptr;
+    if (m_impl->document.current_location().get(location) != simdjson::OUT_OF_BOUNDS)
+        failSyntax(simdjson::TRAILING_CONTENT);
+}
+
+// --- values ------------------------------------------------------------------------
+
+void take(Reader& in, QString& out)
+{
+    if (in.kind() != Reader::Kind::string)
+        fail("is not text");
+    in.string(out);
+}
+
+void take(Reader& in, bool& out)
+{
+    if (in.kind() != Reader::Kind::boolean)
+        fail("is not true or false");
+    out = in.boolean();
+}
+
+void take(Reader& in, double& out)
+{
+    if (in.kind() != Reader::Kind::number)
+        fail("is not a number");
+    out = in.number();
+}
+
+void take(Reader& in, qint64& out)
+{
+    if (in.kind() != Reader::Kind::number)
+        fail("is not a number");
+    out = in.integer();
+}
+
+void take(Reader& in, int& out)
+{
+    qint64 wide = 0;
+    take(in, wide);
+    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
+        fail("is out of range");
+    out = int(wide);
+}
+
+void take(Reader& in, Date& out)
+{
+    if (in.kind() != Reader::Kind::number)
+        fail("is not a date in seconds");
+    out = Date{in.number()};
+}
+
+void take(Reader& in, QUuid& out)
+{
+    if (in.kind() != Reader::Kind::string)
+        fail("is not an identifier");
+    const std::string_view text = in.utf8();
+    // Identifiers are short ASCII: widened on the stack, never allocated.
+    char16_t wide[40];
+    if (text.size() > std::size(wide))
+        fail("is not a valid identifier");
+    std::copy(text.begin(), text.end(), wide);
+    const auto id = parseUuid(QStringView(wide, qsizetype(text.size())));
+    if (!id)
+        fail("is not a valid identifier");
+    out = *id;
+}
+
+void take(Reader& in, QByteArray& out)
+{
+    if (in.kind() != Reader::Kind::string)
+        fail("is not base64 data");
+    auto decoded = strictBase64(in.utf8());
+    if (!decoded)
+        fail("is not valid base64 data");
+    out = std::move(*decoded);
+}
+
+void take(Reader& in, QJsonValue& out)
+{
+    out = in.value();
+}
+
+void take(Reader& in, QJsonObject& out)
+{
+    if (in.kind() != Reader::Kind::object)
+        fail("is not an object");
+    out = in.value().toObject();
+}
+
+// --- records -----------------------------------------------------------------------
+
+void FieldReader::add(const Field& field)
+{
+    Q_ASSERT(m_count < maxFields);
+    m_fields[m_count++] = field;
+}
+
+FieldReader::Index FieldReader::index() const
+{
+    Index index;
+    index.count = m_count;
+    for (int i = 0; i < m_count; ++i)
+        index.positions[i] = std::uint8_t(i);
+    std::sort(index.positions, index.positions + m_count,
+              [this](int a, int b) { return std::strcmp(m_fields[a].key, m_fields[b].key) < 0; });
+    for (int i = 0; i < m_count; ++i)
+        index.keys[i] = m_fields[index.positions[i]].key;
+    return index;
+}
+
+void FieldReader::readField(Reader& in, const Field& field, const char* record)
+{
+    if (!field.reset && in.null()) {
+        // Null is as good as absent, which only a required key may not be.
+        if (field.rule == Rule::required)
+            failMissing(record, field.key);
+        return;
+    }
+    try {
+        field.take(in, field.value);
+    } catch (DecodeError& error) {
+        error.nameRecord(record, field.key);
+        throw;
+    }
+}
+
+void FieldReader::readObject(Reader& in, const char* record, const Index& index)
+{
+    if (in.kind() != Reader::Kind::object)
+        fail("is not an object");
+    std::uint64_t seen = 0;
+    int next = 0; // files list their keys sorted, so the next key is most likely the next field
+    in.beginObject();
+    std::string_view key;
+    while (in.nextKey(key)) {
+        while (next < index.count && index.keys[next] < key)
+            ++next;
+        int found = -1;
+        if (next < index.count && index.keys[next] == key) {
+            found = next++;
+        } else {
+            const auto it = std::lower_bound(index.keys, index.keys + index.count, key);
+            if (it != index.keys + index.count && *it == key)
+                found = int(it - index.keys);
+        }
+        if (found < 0) {
+            try {
+                in.skip();
+            } catch (DecodeError& error) {
+                error.enterKey(in.keyText(key));
+                throw;
+            }
+            continue;
+        }
+        const int position = index.positions[found];
+        const Field& field = m_fields[position];
+        seen |= std::uint64_t(1) << position;
+        if (field.rule != Rule::lenient) {
+            readField(in, field, record);
+            continue;
+        }
+        // A lenient field keeps its value when what is stored cannot be read,
+        // as long as the text itself is JSON.
+        const qsizetype depth = in.depth();
+        try {
+            if (field.reset || !in.null())
+                field.takeCopy(in, field.value);
+        } catch (const DecodeError&) {
+            if (in.broken())
+                throw;
+            in.unwind(depth);
+        }
+    }
+    for (int i = 0; i < m_count; ++i) {
+        if (seen & (std::uint64_t(1) << i))
+            continue;
+        const Field& field = m_fields[i];
+        if (field.reset) {
+            field.reset(field.value);
+        } else if (field.rule == Rule::required) {
+            failMissing(record, field.key);
+        }
+    }
+}
+
+// --- documents -------------------------------------------------------------------
+
+QJsonValue parse(const QByteArray& bytes)
+{
+    const Text text = Text::copy(bytes);
+    Reader in(text);
+    QJsonValue value = in.value();
+    in.finish();
+    return value;
+}
+
+} // namespace QSCore::Json
