@@ -67,12 +67,14 @@ struct Reader::Impl {
     const char* base = nullptr;
     // The root is read through the document, which checks that the text ends where it does.
     bool atRoot = true;
+    bool started = false; // the text was indexed, so positions in it can be told
 };
 
 Reader::Reader(const Text& text) : m_impl(std::make_unique<Impl>())
 {
     m_impl->base = text.data();
     check(m_impl->parser.iterate(simdjson::padded_string_view(text.data(), text.size(), text.capacity())).get(m_impl->document));
+    m_impl->started = true;
     od::json_type type;
     check(m_impl->document.type().get(type));
     if (type != od::json_type::array && type != od::json_type::object)
@@ -86,7 +88,7 @@ void Reader::failSyntax(int code)
     m_broken = true;
     QString problem = QString::fromUtf8(simdjson::error_message(simdjson::error_code(code)));
     const char* location = nullptr;
-    if (m_impl->document.current_location().get(location) == simdjson::SUCCESS && location)
+    if (m_impl->started && m_impl->document.current_location().get(location) == simdjson::SUCCESS && location)
         problem += QStringLiteral(" at offset %1").arg(location - m_impl->base);
     throw DecodeError(problem);
 }
@@ -196,6 +198,7 @@ void Reader::string(QString& out)
 {
     od::raw_json_string raw;
     check(m_impl->current.get_raw_json_string().get(raw));
+    m_consumed = true;
     decodeString(raw.raw(), out);
 }
 
@@ -203,6 +206,7 @@ std::string_view Reader::utf8()
 {
     od::raw_json_string raw;
     check(m_impl->current.get_raw_json_string().get(raw));
+    m_consumed = true;
     const char* end = raw.raw();
     while (*end != '"' && *end != '\\')
         ++end;
@@ -218,6 +222,7 @@ qint64 Reader::integer()
 {
     od::number number;
     check(m_impl->current.get_number().get(number));
+    m_consumed = true;
     switch (number.get_number_type()) {
     case od::number_type::signed_integer:
         return number.get_int64();
@@ -238,6 +243,7 @@ double Reader::number()
 {
     double value = 0;
     check(m_impl->current.get_double().get(value));
+    m_consumed = true;
     return value;
 }
 
@@ -245,6 +251,7 @@ bool Reader::boolean()
 {
     bool value = false;
     check(m_impl->current.get_bool().get(value));
+    m_consumed = true;
     return value;
 }
 
@@ -254,6 +261,7 @@ bool Reader::null()
     check(m_impl->current.is_null().get(isNull));
     if (!isNull && kind() == Kind::null)
         failSyntax(simdjson::N_ATOM_ERROR);
+    m_consumed = m_consumed || isNull;
     return isNull;
 }
 
@@ -264,6 +272,7 @@ void Reader::beginObject()
     od::object object;
     check(m_impl->atRoot ? m_impl->document.get_object().get(object) : m_impl->current.get_object().get(object));
     m_impl->atRoot = false;
+    m_consumed = true;
     Impl::Frame frame;
     frame.object = true;
     check(object.begin().get(frame.objectAt));
@@ -295,6 +304,7 @@ bool Reader::nextKey(std::string_view& key)
         key = m_scratch;
     }
     m_impl->current = std::move(field.value());
+    m_consumed = false;
     return true;
 }
 
@@ -309,11 +319,18 @@ qsizetype Reader::beginArray()
     if (qsizetype(m_impl->frames.size()) >= maxDepth)
         fail("is nested too deeply");
     od::array array;
-    check(m_impl->atRoot ? m_impl->document.get_array().get(array) : m_impl->current.get_array().get(array));
-    m_impl->atRoot = false;
-    // Counting leaves the array to be read again from its start.
     std::size_t count = 0;
-    check(array.count_elements().get(count));
+    if (m_impl->atRoot) {
+        check(m_impl->document.get_array().get(array));
+        m_impl->atRoot = false;
+        // The root list is counted so that its records are made in place, never
+        // moved as it grows; counting leaves it to be read from its start.
+        // (Nested lists are short, and counting each would scan the text again.)
+        check(array.count_elements().get(count));
+    } else {
+        check(m_impl->current.get_array().get(array));
+    }
+    m_consumed = true;
     Impl::Frame frame;
     check(array.begin().get(frame.arrayAt));
     m_impl->frames.push_back(frame);
@@ -331,6 +348,7 @@ bool Reader::nextItem()
         return false;
     }
     check((*frame.arrayAt).get(m_impl->current));
+    m_consumed = false;
     return true;
 }
 
@@ -339,9 +357,22 @@ qsizetype Reader::depth() const
     return qsizetype(m_impl->frames.size());
 }
 
-void Reader::unwind(qsizetype depth)
+void Reader::passOver(qsizetype depth)
 {
-    m_impl->frames.resize(std::size_t(depth));
+    // Whatever is left of the value, down to the depth it started at, is
+    // still read, so that a text that is not JSON never passes.
+    if (!m_consumed)
+        skip();
+    while (qsizetype(m_impl->frames.size()) > depth) {
+        std::string_view key;
+        if (m_impl->frames.back().object) {
+            while (nextKey(key))
+                skip();
+        } else {
+            while (nextItem())
+                skip();
+        }
+    }
 }
 
 void Reader::skip()
@@ -360,10 +391,8 @@ void Reader::skip()
             skip();
         break;
     case Kind::string: {
-        od::raw_json_string raw;
-        check(m_impl->current.get_raw_json_string().get(raw));
         QString text;
-        decodeString(raw.raw(), text);
+        string(text);
         break;
     }
     case Kind::number:
@@ -407,6 +436,7 @@ QJsonValue Reader::value()
         // Whole numbers keep every digit, as the codec's integers need.
         od::number number;
         check(m_impl->current.get_number().get(number));
+        m_consumed = true;
         if (number.get_number_type() == od::number_type::signed_integer)
             return qint64(number.get_int64());
         return number.as_double();
@@ -592,7 +622,7 @@ void FieldReader::readObject(Reader& in, const char* record, const Index& index)
         } catch (const DecodeError&) {
             if (in.broken())
                 throw;
-            in.unwind(depth);
+            in.passOver(depth);
         }
     }
     for (int i = 0; i < m_count; ++i) {

@@ -53,7 +53,8 @@ public:
     void beginObject();
     // The next key of the innermost object, its value now at hand; false at the object's end.
     bool nextKey(std::string_view& key);
-    // Returns the number of elements.
+    // Returns the number of elements when it is known at no cost (the root
+    // list), otherwise 0.
     qsizetype beginArray();
     // Moves to the next element of the innermost array; false at its end.
     bool nextItem();
@@ -61,9 +62,10 @@ public:
     void skip();
 
     // Open arrays and objects; after a failure inside a value that is to be
-    // passed over, `unwind` returns to the depth it had before.
+    // passed over, `passOver` checks and skips the rest of it, back to the
+    // depth it started at.
     qsizetype depth() const;
-    void unwind(qsizetype depth);
+    void passOver(qsizetype depth);
     // True once the text itself was found not to be JSON: nothing can be
     // passed over after that.
     bool broken() const { return m_broken; }
@@ -84,6 +86,7 @@ private:
     std::unique_ptr<Impl> m_impl;
     std::string m_scratch;
     bool m_broken = false;
+    bool m_consumed = false; // the value at hand was read
 };
 
 // --- reading values ------------------------------------------------------------
