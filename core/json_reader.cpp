@@ -1,7 +1,5 @@
 #include "json_reader.h"
 
-#include "uuid.h"
-
 #include <QJsonArray>
 #include <QJsonObject>
 
@@ -50,7 +48,14 @@ int hexUnit(const char* p)
     return unit;
 }
 
+thread_local quint64 currentRead = 0;
+
 } // namespace
+
+quint64 readNumber()
+{
+    return currentRead;
+}
 
 struct Reader::Impl {
     struct Frame {
@@ -72,6 +77,7 @@ struct Reader::Impl {
 
 Reader::Reader(const Text& text) : m_impl(std::make_unique<Impl>())
 {
+    ++currentRead;
     m_impl->base = text.data();
     check(m_impl->parser.iterate(simdjson::padded_string_view(text.data(), text.size(), text.capacity())).get(m_impl->document));
     m_impl->started = true;
@@ -507,16 +513,27 @@ void take(Reader& in, QUuid& out)
 {
     if (in.kind() != Reader::Kind::string)
         fail("is not an identifier");
+    // 8-4-4-4-12 hex digits in either case, nothing else: read straight from the text.
     const std::string_view text = in.utf8();
-    // Identifiers are short ASCII: widened on the stack, never allocated.
-    char16_t wide[40];
-    if (text.size() > std::size(wide))
+    if (text.size() != 36)
         fail("is not a valid identifier");
-    std::copy(text.begin(), text.end(), wide);
-    const auto id = parseUuid(QStringView(wide, qsizetype(text.size())));
-    if (!id)
-        fail("is not a valid identifier");
-    out = *id;
+    std::uint8_t bytes[16];
+    int count = 0;
+    for (std::size_t i = 0; i < 36;) {
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (text[i] != '-')
+                fail("is not a valid identifier");
+            ++i;
+            continue;
+        }
+        const int high = hexDigit(text[i]);
+        const int low = hexDigit(text[i + 1]);
+        if (high < 0 || low < 0)
+            fail("is not a valid identifier");
+        bytes[count++] = std::uint8_t(high * 16 + low);
+        i += 2;
+    }
+    out = QUuid::fromRfc4122(QByteArrayView(bytes, 16));
 }
 
 void take(Reader& in, QByteArray& out)
@@ -549,53 +566,51 @@ void FieldReader::add(const Field& field)
     m_fields[m_count++] = field;
 }
 
-FieldReader::Index FieldReader::index() const
+void FieldReader::sortKeys()
 {
-    Index index;
-    index.count = m_count;
     for (int i = 0; i < m_count; ++i)
-        index.positions[i] = std::uint8_t(i);
-    std::sort(index.positions, index.positions + m_count,
+        m_positions[i] = std::uint8_t(i);
+    std::sort(m_positions, m_positions + m_count,
               [this](int a, int b) { return std::strcmp(m_fields[a].key, m_fields[b].key) < 0; });
     for (int i = 0; i < m_count; ++i)
-        index.keys[i] = m_fields[index.positions[i]].key;
-    return index;
+        m_keys[i] = m_fields[m_positions[i]].key;
 }
 
-void FieldReader::readField(Reader& in, const Field& field, const char* record)
+void FieldReader::readField(Reader& in, const Field& field, void* value, const char* name)
 {
     if (!field.reset && in.null()) {
         // Null is as good as absent, which only a required key may not be.
         if (field.rule == Rule::required)
-            failMissing(record, field.key);
+            failMissing(name, field.key);
         return;
     }
     try {
-        field.take(in, field.value);
+        field.take(in, value);
     } catch (DecodeError& error) {
-        error.nameRecord(record, field.key);
+        error.nameRecord(name, field.key);
         throw;
     }
 }
 
-void FieldReader::readObject(Reader& in, const char* record, const Index& index)
+void FieldReader::readObject(Reader& in, const char* name, void* record) const
 {
     if (in.kind() != Reader::Kind::object)
         fail("is not an object");
+    char* const base = static_cast<char*>(record);
     std::uint64_t seen = 0;
     int next = 0; // files list their keys sorted, so the next key is most likely the next field
     in.beginObject();
     std::string_view key;
     while (in.nextKey(key)) {
-        while (next < index.count && index.keys[next] < key)
+        while (next < m_count && m_keys[next] < key)
             ++next;
         int found = -1;
-        if (next < index.count && index.keys[next] == key) {
+        if (next < m_count && m_keys[next] == key) {
             found = next++;
         } else {
-            const auto it = std::lower_bound(index.keys, index.keys + index.count, key);
-            if (it != index.keys + index.count && *it == key)
-                found = int(it - index.keys);
+            const auto it = std::lower_bound(m_keys, m_keys + m_count, key);
+            if (it != m_keys + m_count && *it == key)
+                found = int(it - m_keys);
         }
         if (found < 0) {
             try {
@@ -606,11 +621,12 @@ void FieldReader::readObject(Reader& in, const char* record, const Index& index)
             }
             continue;
         }
-        const int position = index.positions[found];
+        const int position = m_positions[found];
         const Field& field = m_fields[position];
+        void* const value = base + field.offset;
         seen |= std::uint64_t(1) << position;
         if (field.rule != Rule::lenient) {
-            readField(in, field, record);
+            readField(in, field, value, name);
             continue;
         }
         // A lenient field keeps its value when what is stored cannot be read,
@@ -618,7 +634,7 @@ void FieldReader::readObject(Reader& in, const char* record, const Index& index)
         const qsizetype depth = in.depth();
         try {
             if (field.reset || !in.null())
-                field.takeCopy(in, field.value);
+                field.takeCopy(in, value);
         } catch (const DecodeError&) {
             if (in.broken())
                 throw;
@@ -629,11 +645,10 @@ void FieldReader::readObject(Reader& in, const char* record, const Index& index)
         if (seen & (std::uint64_t(1) << i))
             continue;
         const Field& field = m_fields[i];
-        if (field.reset) {
-            field.reset(field.value);
-        } else if (field.rule == Rule::required) {
-            failMissing(record, field.key);
-        }
+        if (field.reset)
+            field.reset(base + field.offset);
+        else if (field.rule == Rule::required)
+            failMissing(name, field.key);
     }
 }
 

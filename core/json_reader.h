@@ -91,6 +91,24 @@ private:
 
 // --- reading values ------------------------------------------------------------
 
+// The number of the read under way; records made for it start from one
+// default value per type and read, copied, since a record's defaults may be
+// costly (a fresh identifier, the time of reading) and every stored record
+// overwrites them anyway.
+quint64 readNumber();
+
+template <class T>
+const T& freshValue()
+{
+    thread_local std::optional<T> value;
+    thread_local quint64 madeFor = 0;
+    if (!value || madeFor != readNumber()) {
+        value.emplace();
+        madeFor = readNumber();
+    }
+    return *value;
+}
+
 void take(Reader& in, QString& out);
 void take(Reader& in, bool& out);
 void take(Reader& in, double& out);
@@ -131,7 +149,7 @@ void take(Reader& in, std::optional<T>& out)
         out.reset();
         return;
     }
-    T item{};
+    T item = freshValue<T>();
     take(in, item);
     out = std::move(item);
 }
@@ -143,8 +161,8 @@ void take(Reader& in, SharedOptional<T>& out)
         out.reset();
         return;
     }
-    SharedOptional<T> item;
-    take(in, item.emplace());
+    T item = freshValue<T>();
+    take(in, item);
     out = std::move(item);
 }
 
@@ -157,7 +175,7 @@ void take(Reader& in, QList<T>& out)
     items.reserve(in.beginArray());
     for (qsizetype i = 0; in.nextItem(); ++i) {
         try {
-            take(in, items.emplace_back());
+            take(in, items.emplace_back(freshValue<T>()));
         } catch (DecodeError& error) {
             error.enterIndex(i);
             throw;
@@ -177,7 +195,7 @@ void take(Reader& in, QMap<QString, T>& out)
     while (in.nextKey(key)) {
         QString name = in.keyText(key);
         try {
-            T item{};
+            T item = freshValue<T>();
             take(in, item);
             items.insert(std::move(name), std::move(item));
         } catch (DecodeError& error) {
@@ -188,19 +206,22 @@ void take(Reader& in, QMap<QString, T>& out)
     out = std::move(items);
 }
 
-// The fields of one record being read, found by key as the file names them.
+// Where the fields of a record type lie and how each is read, found by key as
+// the file names them. Made once per type, from the declaration of its fields.
 class FieldReader {
 public:
     enum class Rule : std::uint8_t { required, optional, defaulted, lenient };
 
     struct Field {
         const char* key;
-        void* value;
+        std::ptrdiff_t offset; // of the member within its record
         void (*take)(Reader&, void*);
         void (*takeCopy)(Reader&, void*); // reads into a copy, kept only when it reads whole
         void (*reset)(void*);             // unsets an optional; null for other types
         Rule rule;
     };
+
+    explicit FieldReader(const void* record) : m_record(static_cast<const char*>(record)) {}
 
     template <class T>
     void operator()(const char* key, T& value) { add(key, value, IsOptional<T>::value ? Rule::optional : Rule::required); }
@@ -211,22 +232,17 @@ public:
     template <class T>
     void lenient(const char* key, T& value) { add(key, value, Rule::lenient); }
 
-    // Sorted keys with their positions among the fields, the same for every record of a type.
-    struct Index {
-        std::string_view keys[64];
-        std::uint8_t positions[64];
-        int count = 0;
-    };
-    Index index() const;
+    // Sorts the keys once all fields are declared.
+    void sortKeys();
 
-    // Reads the object at hand into the fields.
-    void readObject(Reader& in, const char* record, const Index& index);
+    // Reads the object at hand into the record at `record`.
+    void readObject(Reader& in, const char* name, void* record) const;
 
 private:
     template <class T>
     void add(const char* key, T& value, Rule rule)
     {
-        Field field{key, &value, &takeErased<T>, &takeCopyErased<T>, nullptr, rule};
+        Field field{key, reinterpret_cast<const char*>(&value) - m_record, &takeErased<T>, &takeCopyErased<T>, nullptr, rule};
         if constexpr (IsOptional<T>::value)
             field.reset = &resetErased<T>;
         add(field);
@@ -243,20 +259,27 @@ private:
     template <class T>
     static void resetErased(void* value) { static_cast<T*>(value)->reset(); }
     void add(const Field& field);
-    void readField(Reader& in, const Field& field, const char* record);
+    static void readField(Reader& in, const Field& field, void* value, const char* name);
 
     static constexpr int maxFields = 64;
+    const char* m_record;
     Field m_fields[maxFields];
     int m_count = 0;
+    // The keys in sorted order, with their positions among the fields.
+    std::string_view m_keys[maxFields];
+    std::uint8_t m_positions[maxFields];
 };
 
 template <Record R>
 void take(Reader& in, R& out)
 {
-    FieldReader fields;
-    R::fields(fields, out);
-    static const FieldReader::Index index = fields.index();
-    fields.readObject(in, R::jsonName, index);
+    static const FieldReader layout = [&out] {
+        FieldReader fields(&out);
+        R::fields(fields, out);
+        fields.sortKeys();
+        return fields;
+    }();
+    layout.readObject(in, R::jsonName, &out);
 }
 
 // --- documents -------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -40,8 +41,33 @@ private:
 
 } // namespace
 
-Text::Text(std::size_t size) : m_data(new char[size + padding]), m_size(size)
+namespace {
+
+constexpr std::size_t hugePage = 2 * 1024 * 1024;
+
+} // namespace
+
+void Text::Release::operator()(char* data) const
 {
+    if (mapped)
+        ::munmap(data, mapped);
+    else
+        delete[] data;
+}
+
+Text::Text(std::size_t size) : m_size(size)
+{
+    const std::size_t wanted = size + padding;
+    if (wanted >= hugePage) {
+        const std::size_t mapped = (wanted + hugePage - 1) / hugePage * hugePage;
+        void* data = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (data != MAP_FAILED) {
+            ::madvise(data, mapped, MADV_HUGEPAGE);
+            m_data = std::unique_ptr<char, Release>(static_cast<char*>(data), Release{mapped});
+            return; // fresh mappings read as zeros, padding included
+        }
+    }
+    m_data = std::unique_ptr<char, Release>(new char[wanted], Release{});
     std::memset(m_data.get() + size, 0, padding);
 }
 

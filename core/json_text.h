@@ -33,7 +33,16 @@ public:
 private:
     explicit Text(std::size_t size);
 
-    std::unique_ptr<char[]> m_data;
+    // Large texts live in memory mapped for them alone, in huge pages where
+    // the system gives them: touching fresh memory page by page is much of
+    // the cost of reading a large file.
+    struct Release {
+        Release() noexcept : mapped(0) {}
+        explicit Release(std::size_t size) noexcept : mapped(size) {}
+        void operator()(char* data) const;
+        std::size_t mapped; // 0: allocated with new[]
+    };
+    std::unique_ptr<char, Release> m_data;
     std::size_t m_size = 0;
 };
 
