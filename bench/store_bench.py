@@ -7,13 +7,13 @@ empty one.
     bench/store_bench.py --build build/release [--sizes 1000 10000 100000]
 
 Each step runs in a process of its own, so its peak memory (ru_maxrss) is its
-own. Saving is one change: the whole file rewritten and synced to disk (QSaveFile
+own. The project's and Python's runs take turns, and each figure is the best of
+its runs: on a shared machine the other load only ever adds time. Saving is one change: the whole file rewritten and synced to disk (QSaveFile
 syncs before it renames; the Python side calls fsync before its rename).
 """
 
 import argparse
 import os
-import statistics
 import subprocess
 import sys
 import tempfile
@@ -56,9 +56,13 @@ def measure(command, env=None):
     return float(output), usage.ru_maxrss / 1024
 
 
-def median_of(runs, command):
-    results = [measure(command) for _ in range(runs)]
-    return statistics.median(r[0] for r in results), max(r[1] for r in results)
+def best_of(runs, *commands):
+    """Runs the commands in turns; for each, its best time and its largest peak memory."""
+    results = [[] for _ in commands]
+    for _ in range(runs):
+        for index, command in enumerate(commands):
+            results[index].append(measure(command))
+    return [(min(r[0] for r in result), max(r[1] for r in result)) for result in results]
 
 
 def timed(command, env, runs):
@@ -67,7 +71,7 @@ def timed(command, env, runs):
         start = time.perf_counter()
         subprocess.run(command, env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         times.append((time.perf_counter() - start) * 1000)
-    return statistics.median(times)
+    return min(times)
 
 
 def home_environment(home):
@@ -86,7 +90,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default="build/release")
     parser.add_argument("--sizes", type=int, nargs="+", default=[1000, 10000, 100000])
-    parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--start-actions", type=int, default=10000)
     arguments = parser.parse_args()
     tool = os.path.join(arguments.build, "bench", "bench_store_files")
@@ -102,10 +106,9 @@ def main():
             file = os.path.join(folder, "actions.json")
             megabytes = os.path.getsize(file) / 1e6
             runs = arguments.runs if size < 100000 else max(3, arguments.runs // 2)
-            load, load_memory = median_of(runs, [tool, "load", file])
-            python_load, python_load_memory = median_of(runs, [sys.executable, "-c", PYTHON_LOAD, file])
-            save, _ = median_of(runs, [tool, "save", file])
-            python_save, _ = median_of(runs, [sys.executable, "-c", PYTHON_SAVE, file])
+            (load, load_memory), (python_load, python_load_memory) = best_of(
+                runs, [tool, "load", file], [sys.executable, "-c", PYTHON_LOAD, file])
+            (save, _), (python_save, _) = best_of(runs, [tool, "save", file], [sys.executable, "-c", PYTHON_SAVE, file])
             per_megabyte[size] = (load / megabytes, save / megabytes)
             print(f"| {size:,} | {megabytes:.1f} MB | {load:.0f} ms ({megabytes / load * 1000:.0f} MB/s) "
                   f"| {python_load:.0f} ms | {python_load / load:.2f} "
@@ -127,6 +130,7 @@ def main():
             picture = os.path.join(empty, "window.png")
             empty_start = timed([app, "--screenshot", picture], empty_env, arguments.runs)
             full_start = timed([app, "--screenshot", picture], full_env, arguments.runs)
+            empty_start = min(empty_start, timed([app, "--screenshot", picture], empty_env, arguments.runs))
             print(f"\nStart to the first window: empty data folder {empty_start:.0f} ms, "
                   f"200 products and {arguments.start_actions:,} actions {full_start:.0f} ms "
                   f"({full_start / empty_start:.2f}×)")

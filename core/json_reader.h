@@ -142,29 +142,24 @@ void take(Reader& in, E& out)
     failUnknownText(QString::fromUtf8(text.data(), qsizetype(text.size())));
 }
 
-template <class T>
-void take(Reader& in, std::optional<T>& out)
+// Null unsets an optional; anything else must read as its value.
+template <class Optional>
+void takeOptional(Reader& in, Optional& out)
 {
     if (in.null()) {
         out.reset();
         return;
     }
-    T item = freshValue<T>();
+    typename Optional::value_type item = freshValue<typename Optional::value_type>();
     take(in, item);
     out = std::move(item);
 }
 
 template <class T>
-void take(Reader& in, SharedOptional<T>& out)
-{
-    if (in.null()) {
-        out.reset();
-        return;
-    }
-    T item = freshValue<T>();
-    take(in, item);
-    out = std::move(item);
-}
+void take(Reader& in, std::optional<T>& out) { takeOptional(in, out); }
+
+template <class T>
+void take(Reader& in, SharedOptional<T>& out) { takeOptional(in, out); }
 
 template <class T>
 void take(Reader& in, QList<T>& out)
