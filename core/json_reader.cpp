@@ -78,8 +78,11 @@ struct Reader::Impl {
 Reader::Reader(const Text& text) : m_impl(std::make_unique<Impl>())
 {
     ++currentRead;
-    m_impl->base = text.data();
-    check(m_impl->parser.iterate(simdjson::padded_string_view(text.data(), text.size(), text.capacity())).get(m_impl->document));
+    // A byte order mark, as some editors write, is no part of the JSON text.
+    const std::size_t skip = text.size() >= 3 && std::memcmp(text.data(), "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+    m_impl->base = text.data() + skip;
+    check(m_impl->parser.iterate(simdjson::padded_string_view(text.data() + skip, text.size() - skip, text.capacity() - skip))
+              .get(m_impl->document));
     m_impl->started = true;
     od::json_type type;
     check(m_impl->document.type().get(type));

@@ -121,6 +121,8 @@ TEST(JsonReader, FindsKeysInAnyOrderAndChecksTheOnesItIgnores)
     const Note unsorted = Json::decode<Note>(R"({"tone":"bold","text":"x","unknown":{"deep":[1,{"k":null}]},"tags":["a"],"count":2})");
     EXPECT_EQ(sorted, unsorted);
     EXPECT_EQ(sorted.tone, Tone::bold);
+    // A byte order mark before the text is passed over, as the document tree did.
+    EXPECT_EQ(Json::decode<Note>("\xEF\xBB\xBF" R"({"count":2,"tags":["a"],"text":"x","tone":"bold"})"), sorted);
 
     // An ignored value must still be JSON; so must everything after the root.
     const char* broken[] = {
