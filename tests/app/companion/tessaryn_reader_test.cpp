@@ -141,3 +141,19 @@ TEST(TessarynReader, InboxFilesCountOnlyForActionsTheDatabaseDoesNotKnow)
               TessarynHandoffStatus::waiting);
     EXPECT_TRUE(TessarynReader::statuses(companion.database(), companion.path("missing")).isEmpty());
 }
+
+TEST(TessarynReader, AFolderNamedLikeAUriIsStillAPlainPath)
+{
+    // SQLite here reads names that start with "file:" as URIs; ours never are.
+    CompanionFolder companion(false);
+    QDir(companion.path()).mkpath("file:a%20b");
+    const QString saved = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(companion.path()));
+    {
+        CompanionFolder source;
+        source.addProduct(inkID, "Ink");
+        ASSERT_TRUE(QFile::copy(source.database(), companion.path("file:a%20b/tessaryn.sqlite")));
+    }
+    EXPECT_EQ(TessarynReader::products("file:a%20b/tessaryn.sqlite"), (QList<TessarynProduct>{{inkID, "Ink"}}));
+    QDir::setCurrent(saved);
+}
