@@ -2,6 +2,8 @@
 
 #include "data/growth_action.h"
 #include "data/product.h"
+#include "measurements/measurement_data.h"
+#include "research/product_schedule.h"
 #include "research/research_finding.h"
 
 #include <QByteArray>
@@ -17,6 +19,8 @@ struct WorkArchive {
     QList<Product> products;
     QList<GrowthAction> actions;
     QList<ResearchFinding> research;
+    MeasurementData measurements;
+    QList<ProductSchedule> schedules;
     // Picture file name to the picture's bytes.
     QMap<QString, QByteArray> postImages;
 

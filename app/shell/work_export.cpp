@@ -33,6 +33,11 @@ const QString missingPostImagesKey = QStringLiteral("missingPostImages");
 const QString actionsKey = QStringLiteral("actions");
 const QString notAFile = QStringLiteral("it is not a file");
 
+qint64 base64Size(qint64 bytes)
+{
+    return (bytes + 2) / 3 * 4;
+}
+
 std::optional<QByteArray> readWhole(const QString& path, QString* reason = nullptr)
 {
     QFile file(path);
@@ -51,14 +56,24 @@ std::optional<QByteArray> readWhole(const QString& path, QString* reason = nullp
 }
 
 // A picture's bytes; nothing unless it is a regular file that reads whole (a
-// pipe or a device under a picture's name would never end).
-std::optional<QByteArray> readPicture(const QString& path)
+// pipe or a device under a picture's name would never end). A picture that
+// would take the document past `budget` bytes stops the export before it is read.
+std::optional<QByteArray> readPicture(const QString& path, qint64 budget)
 {
+    const std::string name = QFile::encodeName(path).toStdString();
     std::error_code error;
-    const auto status = std::filesystem::status(QFile::encodeName(path).toStdString(), error);
+    const auto status = std::filesystem::status(name, error);
     if (error || status.type() != std::filesystem::file_type::regular)
         return std::nullopt;
-    return readWhole(path);
+    const auto size = std::filesystem::file_size(name, error);
+    if (error)
+        return std::nullopt;
+    if (base64Size(qint64(std::min<std::uintmax_t>(size, std::uintmax_t(maximumSize)))) > budget)
+        throw WorkExportError::tooLarge();
+    auto bytes = readWhole(path);
+    if (bytes && base64Size(bytes->size()) > budget) // it grew while we looked
+        throw WorkExportError::tooLarge();
+    return bytes;
 }
 
 // A store file's content as JSON; nothing when there is no such file.
@@ -75,6 +90,9 @@ std::optional<QJsonValue> readStoreFile(const QDir& folder, const QString& fileN
         throw WorkExportError::unreadableStoreFile(fileName, QString::fromStdString(error.message()));
     if (status.type() != std::filesystem::file_type::regular)
         throw WorkExportError::unreadableStoreFile(fileName, notAFile);
+    if (const auto size = std::filesystem::file_size(QFile::encodeName(path).toStdString(), error);
+        !error && size > std::uintmax_t(maximumSize))
+        throw WorkExportError::tooLarge();
     QString reason;
     const auto bytes = readWhole(path, &reason);
     if (!bytes)
@@ -111,12 +129,18 @@ QByteArray data(const QString& directory, QSCore::Date date)
     const QDir pictures(folder.filePath(QString::fromLatin1(WorkPictures::folderName)));
     QJsonObject postImages;
     QJsonArray missingPostImages;
+    // The compact store data is less than the document will hold, so the
+    // count stops an export that is bound to be too large before every
+    // picture is read; the document's own size decides at the end.
+    qint64 budget = maximumSize - QSCore::Json::serialize(stores, QSCore::Json::Format::Compact).size();
     for (const QString& name : names) {
-        const auto bytes = WorkPictures::isValidName(name) ? readPicture(pictures.filePath(name)) : std::nullopt;
-        if (bytes)
+        const auto bytes = WorkPictures::isValidName(name) ? readPicture(pictures.filePath(name), budget) : std::nullopt;
+        if (bytes) {
+            budget -= base64Size(bytes->size()) + name.size();
             postImages.insert(name, QString::fromLatin1(bytes->toBase64()));
-        else
+        } else {
             missingPostImages.append(name);
+        }
     }
 
     const QJsonObject document{
@@ -128,11 +152,15 @@ QByteArray data(const QString& directory, QSCore::Date date)
         {postImagesKey, postImages},
         {missingPostImagesKey, missingPostImages},
     };
+    QByteArray bytes;
     try {
-        return QSCore::Json::serialize(document, QSCore::Json::Format::Pretty);
+        bytes = QSCore::Json::serialize(document, QSCore::Json::Format::Pretty);
     } catch (const QSCore::Json::EncodeError& error) {
         throw WorkExportError::unwritable(error.message());
     }
+    if (bytes.size() > maximumSize)
+        throw WorkExportError::tooLarge();
+    return bytes;
 }
 
 void write(const QByteArray& document, const QString& path)

@@ -18,6 +18,8 @@ inline constexpr auto format = "Quillstar work export";
 inline constexpr int version = 2;
 inline constexpr auto dateEncoding = "Dates in data are seconds since 2001-01-01T00:00:00Z.";
 inline constexpr auto defaultFileName = "Quillstar.json";
+// The largest export a restore reads; the export never writes a larger one.
+inline constexpr qint64 maximumSize = 500'000'000;
 
 // The store files that go into an export, in order; each is embedded under its
 // name without ".json". Nothing else of the data folder is exported.
@@ -27,7 +29,8 @@ inline constexpr std::array<const char*, 5> storeFiles = {
 
 // The export document of the data folder `directory`, made at `date`. Throws
 // WorkExportError when a store file exists but cannot be read or is not a JSON
-// list or object. Pictures that cannot be exported are listed, never fatal.
+// list or object, or when the document would be larger than `maximumSize`.
+// Pictures that cannot be exported are listed, never fatal.
 QByteArray data(const QString& directory, QSCore::Date date);
 
 // The export time as written in the document: UTC, to the whole second.

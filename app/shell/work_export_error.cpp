@@ -8,6 +8,8 @@ const QString unreadableSentence = QStringLiteral("Your work could not be export
 const QString notJsonSentence = QStringLiteral("Your work could not be exported, because \u201c%1\u201d is not in the correct format.");
 const QString unwritableSentence = QStringLiteral("Your work could not be exported: %1");
 const QString saveFailedSentence = QStringLiteral("The export could not be saved: %1");
+const QString tooLargeSentence =
+    QStringLiteral("Your work could not be exported, because it is larger than 500 MB with its post pictures.");
 
 // Reasons from the system come without a full stop.
 QString closed(const QString& sentence)
@@ -42,6 +44,11 @@ WorkExportError WorkExportError::saveFailed(const QString& reason)
     return {Case::saveFailed, {}, reason};
 }
 
+WorkExportError WorkExportError::tooLarge()
+{
+    return {Case::tooLarge, {}, {}};
+}
+
 QString WorkExportError::message() const
 {
     switch (m_case) {
@@ -53,6 +60,8 @@ QString WorkExportError::message() const
         return closed(unwritableSentence.arg(m_reason));
     case Case::saveFailed:
         return closed(saveFailedSentence.arg(m_reason));
+    case Case::tooLarge:
+        return tooLargeSentence;
     }
     return {};
 }

@@ -13,12 +13,14 @@ public:
         notJson,             // a store file does not hold a JSON list or object
         unwritable,          // the document could not be written as JSON
         saveFailed,          // the chosen file could not be written
+        tooLarge,            // the document would be larger than a restore reads
     };
 
     static WorkExportError unreadableStoreFile(const QString& fileName, const QString& reason);
     static WorkExportError notJson(const QString& fileName);
     static WorkExportError unwritable(const QString& reason);
     static WorkExportError saveFailed(const QString& reason);
+    static WorkExportError tooLarge();
 
     Case kind() const { return m_case; }
     QString message() const;

@@ -1,11 +1,9 @@
 #include "work_export_panel.h"
 
+#include "file_panel.h"
 #include "work_export.h"
 
-#include <QDir>
 #include <QFileDialog>
-#include <QPointer>
-#include <QStandardPaths>
 
 namespace Quillstar::WorkExportPanel {
 
@@ -23,9 +21,7 @@ QFileDialog* make(QWidget* parent)
     dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setNameFilter(jsonFilter);
     dialog->setDefaultSuffix(jsonSuffix);
-    // Start where people keep their files, not wherever the program was started.
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    dialog->setDirectory(QDir(documents).exists() ? documents : QDir::homePath());
+    dialog->setDirectory(FilePanel::startFolder());
     dialog->selectFile(QString::fromLatin1(WorkExport::defaultFileName));
     dialog->setWindowModality(Qt::ApplicationModal);
     return dialog;
@@ -33,16 +29,7 @@ QFileDialog* make(QWidget* parent)
 
 std::optional<QString> chooseLocation(QWidget* parent)
 {
-    QPointer<QFileDialog> dialog = make(parent);
-    const bool accepted = dialog->exec() == QDialog::Accepted;
-    // The parent may have gone away while the panel was open.
-    if (!dialog)
-        return std::nullopt;
-    const QStringList files = dialog->selectedFiles();
-    delete dialog;
-    if (!accepted || files.isEmpty() || files.first().isEmpty())
-        return std::nullopt;
-    return files.first();
+    return FilePanel::run(make(parent));
 }
 
 std::optional<QString> exportWork(QWidget* parent)
