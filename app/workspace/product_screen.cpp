@@ -35,6 +35,18 @@ const QString restartTail = QStringLiteral(
 const QString postTitleLeadIn = QStringLiteral("Social post about ");
 const QString postNotes = QStringLiteral("Made with Make the Post.");
 
+// The records of one product, in store order.
+template <class Record>
+QList<Record> ofProduct(const QList<Record>& records, const QUuid& productID)
+{
+    QList<Record> mine;
+    for (const Record& record : records) {
+        if (record.productID == productID)
+            mine.append(record);
+    }
+    return mine;
+}
+
 } // namespace
 
 const QString ProductScreen::cancelText = QStringLiteral("Cancel");
@@ -46,25 +58,9 @@ ProductScreen::ProductScreen(Product product, Shared shared, Clock now, QObject*
 
 void ProductScreen::setProduct(Product product) { m_product = std::move(product); }
 
-QList<ResearchFinding> ProductScreen::findings() const
-{
-    QList<ResearchFinding> mine;
-    for (const ResearchFinding& finding : m_shared.research->findings()) {
-        if (finding.productID == m_product.id)
-            mine.append(finding);
-    }
-    return mine;
-}
+QList<ResearchFinding> ProductScreen::findings() const { return ofProduct(m_shared.research->findings(), m_product.id); }
 
-QList<GrowthAction> ProductScreen::actions() const
-{
-    QList<GrowthAction> mine;
-    for (const GrowthAction& action : m_shared.actions->actions()) {
-        if (action.productID == m_product.id)
-            mine.append(action);
-    }
-    return mine;
-}
+QList<GrowthAction> ProductScreen::actions() const { return ofProduct(m_shared.actions->actions(), m_product.id); }
 
 std::optional<ProductNextStep::Card> ProductScreen::nextStep() const
 {

@@ -20,34 +20,6 @@ namespace {
 
 const QSCore::Date now = at("2025-03-20T12:00:00Z");
 
-QByteArray researchAnswer()
-{
-    const auto item = [](const char* name, const char* url) {
-        return QJsonObject{{QStringLiteral("name"), QString::fromUtf8(name)}, {QStringLiteral("kind"), QStringLiteral("Forum")},
-                           {QStringLiteral("audience"), QStringLiteral("Paddlers")}, {QStringLiteral("reason"), QStringLiteral("Fits")},
-                           {QStringLiteral("approach"), QStringLiteral("Help")},     {QStringLiteral("rules"), QStringLiteral("Unknown")},
-                           {QStringLiteral("sourceURL"), QString::fromUtf8(url)}};
-    };
-    const QJsonArray findings{item("Sea Kayak Forum", "https://seakayak.example/forum"),
-                              item("Paddle Instagram", "https://instagram.example/paddle")};
-    return ResearchTest::claudeSays(QJsonDocument(QJsonObject{{QStringLiteral("findings"), findings}}).toJson(QJsonDocument::Compact));
-}
-
-QByteArray planAnswer()
-{
-    const QJsonObject proposal{{QStringLiteral("title"), QStringLiteral("Answer three questions")},
-                               {QStringLiteral("channel"), QStringLiteral("Sea Kayak Forum")},
-                               {QStringLiteral("reason"), QStringLiteral("Paddlers gather there")},
-                               {QStringLiteral("draft"), QStringLiteral("Hello")},
-                               {QStringLiteral("isEmailDraft"), false},
-                               {QStringLiteral("sourceURL"), QStringLiteral("https://seakayak.example/forum")},
-                               {QStringLiteral("week"), 1},
-                               {QStringLiteral("priority"), 1},
-                               {QStringLiteral("delegatable"), false}};
-    return ResearchTest::claudeSays(
-        QJsonDocument(QJsonObject{{QStringLiteral("actions"), QJsonArray{proposal}}}).toJson(QJsonDocument::Compact));
-}
-
 // The product screen over real stores in a temporary data folder, researching
 // and planning through the real HTTPS providers against a loopback vendor.
 struct Screen {
@@ -80,7 +52,7 @@ TEST(ProductScreen, ResearchChannelsEndToEndThroughItsConfirmationToAPlanPreview
                                  + s.route.settings->label()
                                  + ". The provider will search the public web. API usage may incur charges.");
 
-    s.route.host.server.enqueue(HttpAnswer::json(researchAnswer()));
+    s.route.host.server.enqueue(HttpAnswer::json(WorkspaceTest::researchAnswer()));
     s.screen.answer(Confirmation::research, true);
     EXPECT_FALSE(s.screen.asking(Confirmation::research));
     EXPECT_TRUE(s.research.running());
@@ -100,7 +72,7 @@ TEST(ProductScreen, ResearchChannelsEndToEndThroughItsConfirmationToAPlanPreview
     ASSERT_TRUE(s.screen.asking(Confirmation::plan));
     EXPECT_TRUE(s.screen.alert(Confirmation::plan).message.contains(s.route.settings->planningLabel()));
 
-    s.route.host.server.enqueue(HttpAnswer::json(planAnswer()));
+    s.route.host.server.enqueue(HttpAnswer::json(WorkspaceTest::planAnswer()));
     s.screen.answer(Confirmation::plan, true);
     ASSERT_TRUE(TestSupport::processEventsUntil([&] { return !s.plans.running(); }));
     ASSERT_TRUE(s.plans.preview()) << s.plans.errorMessage().value_or(QString()).toStdString();

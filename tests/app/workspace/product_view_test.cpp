@@ -36,31 +36,6 @@ namespace {
 
 const QSCore::Date now = at("2025-03-20T12:00:00Z");
 
-QByteArray findingsAnswer()
-{
-    QJsonObject item{{QStringLiteral("name"), QStringLiteral("Sea Kayak Forum")}, {QStringLiteral("kind"), QStringLiteral("Forum")},
-                     {QStringLiteral("audience"), QStringLiteral("Paddlers")}, {QStringLiteral("reason"), QStringLiteral("Fits")},
-                     {QStringLiteral("approach"), QStringLiteral("Help")},     {QStringLiteral("rules"), QStringLiteral("Unknown")},
-                     {QStringLiteral("sourceURL"), QStringLiteral("https://seakayak.example/forum")}};
-    return ResearchTest::claudeSays(
-        QJsonDocument(QJsonObject{{QStringLiteral("findings"), QJsonArray{item}}}).toJson(QJsonDocument::Compact));
-}
-
-QByteArray planAnswer()
-{
-    const QJsonObject proposal{{QStringLiteral("title"), QStringLiteral("Answer three questions")},
-                               {QStringLiteral("channel"), QStringLiteral("Sea Kayak Forum")},
-                               {QStringLiteral("reason"), QStringLiteral("Paddlers gather there")},
-                               {QStringLiteral("draft"), QStringLiteral("Hello")},
-                               {QStringLiteral("isEmailDraft"), false},
-                               {QStringLiteral("sourceURL"), QStringLiteral("https://seakayak.example/forum")},
-                               {QStringLiteral("week"), 1},
-                               {QStringLiteral("priority"), 1},
-                               {QStringLiteral("delegatable"), false}};
-    return ResearchTest::claudeSays(
-        QJsonDocument(QJsonObject{{QStringLiteral("actions"), QJsonArray{proposal}}}).toJson(QJsonDocument::Compact));
-}
-
 template <class T>
 QList<T*> visible(QWidget* root, const char* objectName = nullptr)
 {
@@ -148,7 +123,7 @@ TEST(ProductView, ResearchChannelsEndToEndShowsFindingsAndGeneratesAPlan)
     EXPECT_EQ(confirm->text(), "Research this product?");
     EXPECT_TRUE(confirm->informativeText().contains(s.route.settings->label()));
 
-    s.route.host.server.enqueue(HttpAnswer::json(findingsAnswer()));
+    s.route.host.server.enqueue(HttpAnswer::json(WorkspaceTest::researchAnswer()));
     QTest::mouseClick(confirmButton(confirm, QStringLiteral("Research")), Qt::LeftButton);
     EXPECT_TRUE(s.research.running());
     ASSERT_TRUE(TestSupport::processEventsUntil([&] { return !s.research.running(); }));
@@ -172,7 +147,7 @@ TEST(ProductView, ResearchChannelsEndToEndShowsFindingsAndGeneratesAPlan)
     confirm = view.alert(Confirmation::plan);
     ASSERT_TRUE(confirm);
     EXPECT_EQ(confirm->text(), "Create a plan?");
-    s.route.host.server.enqueue(HttpAnswer::json(planAnswer()));
+    s.route.host.server.enqueue(HttpAnswer::json(WorkspaceTest::planAnswer()));
     QTest::mouseClick(confirmButton(confirm, QStringLiteral("Create Plan")), Qt::LeftButton);
     s.settle();
     ASSERT_TRUE(view.planTab());

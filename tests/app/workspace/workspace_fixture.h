@@ -5,6 +5,10 @@
 #include "data/product.h"
 #include "tests/app/research/research_fixture.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace WorkspaceTest {
 
 using ResearchTest::at;
@@ -45,6 +49,36 @@ inline Quillstar::GrowthAction withPost(Quillstar::GrowthAction a)
 {
     a.post = Quillstar::SocialPost{};
     return a;
+}
+
+// The vendor's answer to the research job: two channels.
+inline QByteArray researchAnswer()
+{
+    const auto item = [](const char* name, const char* url) {
+        return QJsonObject{{QStringLiteral("name"), QString::fromUtf8(name)}, {QStringLiteral("kind"), QStringLiteral("Forum")},
+                           {QStringLiteral("audience"), QStringLiteral("Paddlers")}, {QStringLiteral("reason"), QStringLiteral("Fits")},
+                           {QStringLiteral("approach"), QStringLiteral("Help")},     {QStringLiteral("rules"), QStringLiteral("Unknown")},
+                           {QStringLiteral("sourceURL"), QString::fromUtf8(url)}};
+    };
+    const QJsonArray findings{item("Sea Kayak Forum", "https://seakayak.example/forum"),
+                              item("Paddle Instagram", "https://instagram.example/paddle")};
+    return ResearchTest::claudeSays(QJsonDocument(QJsonObject{{QStringLiteral("findings"), findings}}).toJson(QJsonDocument::Compact));
+}
+
+// The vendor's answer to the plan job: one proposal for the first channel.
+inline QByteArray planAnswer()
+{
+    const QJsonObject proposal{{QStringLiteral("title"), QStringLiteral("Answer three questions")},
+                               {QStringLiteral("channel"), QStringLiteral("Sea Kayak Forum")},
+                               {QStringLiteral("reason"), QStringLiteral("Paddlers gather there")},
+                               {QStringLiteral("draft"), QStringLiteral("Hello")},
+                               {QStringLiteral("isEmailDraft"), false},
+                               {QStringLiteral("sourceURL"), QStringLiteral("https://seakayak.example/forum")},
+                               {QStringLiteral("week"), 1},
+                               {QStringLiteral("priority"), 1},
+                               {QStringLiteral("delegatable"), false}};
+    return ResearchTest::claudeSays(
+        QJsonDocument(QJsonObject{{QStringLiteral("actions"), QJsonArray{proposal}}}).toJson(QJsonDocument::Compact));
 }
 
 inline QStringList titles(const QList<Quillstar::GrowthAction>& actions)
