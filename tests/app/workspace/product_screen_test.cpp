@@ -5,7 +5,7 @@
 #include "research/research_store.h"
 #include "shell/router.h"
 
-#include "tests/agents/event_wait.h"
+#include "tests/support/event_wait.h"
 #include "tests/app/workspace/workspace_fixture.h"
 
 #include <QJsonArray>

@@ -13,7 +13,7 @@
 #include "workspace/details_tab.h"
 
 #include "tests/app/workspace/workspace_fixture.h"
-#include "tests/agents/event_wait.h"
+#include "tests/support/event_wait.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

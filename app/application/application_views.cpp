@@ -1,0 +1,16 @@
+#include "application_views.h"
+
+#include "shell/view_slots.h"
+#include "workspace/workspace_views.h"
+
+namespace Quillstar {
+
+ViewTable applicationViews()
+{
+    ViewTable table;
+    ViewSlots::registerViews(table);
+    WorkspaceViews::registerViews(table);
+    return table;
+}
+
+} // namespace Quillstar
