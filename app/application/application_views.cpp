@@ -1,6 +1,7 @@
 #include "application_views.h"
 
 #include "shell/view_slots.h"
+#include "workspace/workspace_views.h"
 
 namespace Quillstar {
 
@@ -8,6 +9,7 @@ ViewTable applicationViews()
 {
     ViewTable table;
     ViewSlots::registerViews(table);
+    WorkspaceViews::registerViews(table);
     return table;
 }
 

@@ -72,8 +72,10 @@ AppEnvironment QuillstarApp::environment()
     AppEnvironment environment;
     environment.store = &m_store;
     environment.actions = &m_actions;
+    environment.research = &m_research;
     environment.ai = &m_ai;
     environment.usage = &m_usage;
+    environment.plans = &m_plans;
     environment.router = &m_router;
     environment.updates = &m_updates;
     environment.defaults = m_options.defaults;

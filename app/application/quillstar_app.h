@@ -12,6 +12,8 @@
 #include "ai_settings/ai_usage_store.h"
 #include "data/action_store.h"
 #include "data/product_store.h"
+#include "research/plan_store.h"
+#include "research/research_store.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -81,8 +83,14 @@ private:
     // Declaration order is start-up order.
     ProductStore m_store;
     ActionStore m_actions;
+    ResearchStore m_research;
     AISettings m_ai;
     AIUsageStore m_usage;
+    // A plan for a product deleted while its job ran is dropped.
+    PlanStore m_plans{[this](const QUuid& id) {
+        const QList<Product>& products = m_store.products();
+        return std::any_of(products.begin(), products.end(), [&](const Product& p) { return p.id == id; });
+    }};
     Router m_router;
     Updates m_updates;
     ViewTable m_views;

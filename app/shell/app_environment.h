@@ -10,7 +10,9 @@ namespace Quillstar {
 class ActionStore;
 class AISettings;
 class AIUsageStore;
+class PlanStore;
 class ProductStore;
+class ResearchStore;
 class Router;
 class Updates;
 class UserDefaults;
@@ -22,8 +24,10 @@ struct ViewTable;
 struct AppEnvironment {
     ProductStore* store = nullptr;
     ActionStore* actions = nullptr;
+    ResearchStore* research = nullptr;
     AISettings* ai = nullptr;
     AIUsageStore* usage = nullptr;
+    PlanStore* plans = nullptr;
     Router* router = nullptr;
     Updates* updates = nullptr;
     UserDefaults* defaults = nullptr;

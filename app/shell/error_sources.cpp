@@ -4,6 +4,7 @@
 #include "work_export/work_stores.h"
 
 #include "data/json_store.h"
+#include "research/plan_store.h"
 
 namespace Quillstar {
 
@@ -34,6 +35,13 @@ ErrorSources ErrorSources::of(const AppEnvironment& environment)
     for (const WorkStore& entry : workStores) {
         if (JsonStore* store = entry.store ? entry.store(environment) : nullptr)
             sources.add(storeSource(QString::fromUtf8(entry.alertTitle), store));
+    }
+    // The plan job's failures; the plan store keeps no file, so it is not a work store.
+    if (PlanStore* plans = environment.plans) {
+        sources.add({QStringLiteral("Plan"), [plans] { return plans->errorMessage(); }, [plans] { plans->clearErrorMessage(); },
+            [plans](QObject* receiver, std::function<void()> handler) {
+                QObject::connect(plans, &PlanStore::errorMessageChanged, receiver, std::move(handler));
+            }});
     }
     Router* router = environment.router;
     sources.add({QStringLiteral("Quillstar"), [router] { return router->errorMessage(); },

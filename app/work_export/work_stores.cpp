@@ -4,6 +4,7 @@
 
 #include "data/action_store.h"
 #include "data/product_store.h"
+#include "research/research_store.h"
 
 #include <algorithm>
 
@@ -26,7 +27,13 @@ const std::array<WorkStore, 5> workStores = {{
     },
     // The product's research schedule goes before its actions (step 1), its
     // findings and measurements after them (steps 3 and 4).
-    {"research.json", nullptr, nullptr, nullptr, 0},
+    {
+        ResearchStore::fileName,
+        "Research",
+        [](const AppEnvironment& environment) -> JsonStore* { return environment.research; },
+        [](const AppEnvironment& environment, const QUuid& productID) { return !environment.research || environment.research->deleteAll(productID); },
+        3,
+    },
     {"measurements.json", nullptr, nullptr, nullptr, 0},
     {"schedules.json", nullptr, nullptr, nullptr, 0},
 }};

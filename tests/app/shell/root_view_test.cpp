@@ -99,7 +99,7 @@ TEST_F(RootViewTest, EachSheetOpensItsOwnDialogOverTheWindow)
     } cases[] = {
         {AppSheet::product(product(QStringLiteral("New"))), "productEditor", "Add Product"},
         {AppSheet::product(inkwell), "productEditor", "Edit Product"},
-        {AppSheet::action(post), "actionEditor", "Add Action"},
+        {AppSheet::action(post), "actionEditor", "New Action"},
         {AppSheet::finding(finding), "findingEditor", "Add Channel"},
         {AppSheet::importing({}), "importSheet", "Import from Tessaryn"},
         {AppSheet::schedule(inkwell), "scheduleSheet", "Research Schedule"},
@@ -116,6 +116,8 @@ TEST_F(RootViewTest, EachSheetOpensItsOwnDialogOverTheWindow)
         EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
         EXPECT_EQ(dialog->parentWidget(), app->mainWindow());
         // Sheets of features this version does not have say so, calmly.
+        if (dialog->objectName() == QStringLiteral("actionEditor"))
+            continue;
         auto* notice = qobject_cast<PlaceholderDialog*>(dialog);
         ASSERT_TRUE(notice) << c.objectName;
         EXPECT_TRUE(notice->note().endsWith(QStringLiteral(" is not available in this version of Quillstar."))) << notice->note().toStdString();

@@ -3,8 +3,8 @@
 #include "feedback/feedback_sheet_model.h"
 #include "shell/main_window.h"
 #include "shell/next_action_row.h"
-#include "shell/placeholder_view.h"
 #include "kit/plain_button.h"
+#include "kit/text_label.h"
 #include "shell/product_card.h"
 #include "shell/root_actions.h"
 #include "shell/root_view.h"
@@ -108,7 +108,9 @@ TEST_F(ViewSlotsTest, ChoosingInTheSidebarSetsTheSelectionAndTheSidebarFollowsTh
     clickSidebarRow(QStringLiteral("Lanternfish"));
     EXPECT_EQ(router().selection(), SidebarItem::product(lanternfish.id));
     ASSERT_EQ(root()->detail()->objectName(), QStringLiteral("productScreen"));
-    EXPECT_EQ(static_cast<PlaceholderView*>(root()->detail())->title(), QStringLiteral("Lanternfish"));
+    const auto* name = root()->detail()->findChild<TextLabel*>(QStringLiteral("productName"));
+    ASSERT_TRUE(name);
+    EXPECT_EQ(name->text(), QStringLiteral("Lanternfish"));
     clickSidebarRow(QStringLiteral("Overview"));
     EXPECT_EQ(router().selection(), SidebarItem::overview());
     EXPECT_EQ(root()->detail()->objectName(), QStringLiteral("overview"));

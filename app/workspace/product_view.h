@@ -1,0 +1,75 @@
+#pragma once
+
+#include "kit/deferred_rebuild.h"
+#include "plan_tab.h"
+#include "product_screen.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <QWidget>
+#include <functional>
+#include <map>
+
+class QAbstractButton;
+class QButtonGroup;
+class QMenu;
+class QMessageBox;
+class QToolButton;
+
+namespace Quillstar {
+
+class Page;
+class ProductStore;
+
+// The screen the user works in for one product: the header with its links
+// and More menu, the next step, and the selected tab. All it shows is read
+// from the shared stores, and every change goes through them.
+class ProductView : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Hooks {
+        std::function<void(const QUrl&)> openLink;  // the default browser unless a test says otherwise
+        std::function<void(const QString&)> copy;   // the clipboard unless a test says otherwise
+        std::function<QSCore::Date()> now = &QSCore::Date::now;
+    };
+
+    ProductView(const Product& product, ProductScreen::Shared shared, ProductStore& products, Hooks hooks,
+                QWidget* parent = nullptr);
+
+    ProductScreen& screen() { return *m_screen; }
+    // Rebuilds now rather than from the event loop (for tests and benchmarks).
+    void rebuildNow();
+
+    QAbstractButton* tabButton(ProductTab tab) const;
+    QToolButton* moreButton() const { return m_more; }
+    // The More menu, its entries built as when it opens.
+    QMenu* moreMenu();
+    QMessageBox* alert(ProductScreen::Confirmation confirmation) const;
+    PlanTab* planTab() const { return m_planTab; }
+    Page* page() const { return m_page; }
+
+private:
+    void rebuild();
+    QWidget* makeHeader();
+    QWidget* makeTab();
+    void showAlerts();
+    void fillMoreMenu();
+    void buildVisibleRows();
+
+    ProductScreen::Shared m_shared;
+    ProductStore& m_products;
+    Hooks m_hooks;
+    ProductScreen* m_screen;
+    PlanTab::State m_planState;
+    QButtonGroup* m_tabs = nullptr;
+    std::map<ProductTab, QAbstractButton*> m_tabButtons;
+    Page* m_page = nullptr;
+    QToolButton* m_more = nullptr;
+    QMenu* m_moreMenu = nullptr;
+    QPointer<PlanTab> m_planTab;
+    std::map<ProductScreen::Confirmation, QPointer<QMessageBox>> m_alerts;
+    DeferredRebuild m_deferred;
+};
+
+} // namespace Quillstar
