@@ -1,5 +1,6 @@
 #include "application_views.h"
 
+#include "companion/companion_views.h"
 #include "shell/view_slots.h"
 
 namespace Quillstar {
@@ -8,6 +9,7 @@ ViewTable applicationViews()
 {
     ViewTable table;
     ViewSlots::registerViews(table);
+    CompanionViews::registerViews(table);
     return table;
 }
 

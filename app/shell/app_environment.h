@@ -12,6 +12,7 @@ class AISettings;
 class AIUsageStore;
 class ProductStore;
 class Router;
+class TessarynHandoffStore;
 class Updates;
 class UserDefaults;
 struct ViewTable;
@@ -25,6 +26,7 @@ struct AppEnvironment {
     AISettings* ai = nullptr;
     AIUsageStore* usage = nullptr;
     Router* router = nullptr;
+    TessarynHandoffStore* handoffs = nullptr;
     Updates* updates = nullptr;
     UserDefaults* defaults = nullptr;
     // The screens and sheets of every subsystem, by kind.
