@@ -71,10 +71,16 @@ TessarynAIImportSheet::TessarynAIImportSheet(
         line->addWidget(toggle, 0, Qt::AlignVCenter);
         list->addRow(row);
     }
+    // The rows keep their height; the list scrolls when there are many.
+    auto* listColumn = new QWidget;
+    auto* listLayout = new QVBoxLayout(listColumn);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->addWidget(list);
+    listLayout->addStretch(1);
     auto* scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setWidget(list);
+    scroll->setWidget(listColumn);
     scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 

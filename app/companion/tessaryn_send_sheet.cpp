@@ -210,7 +210,11 @@ void TessarynSendSheet::fillForm()
     }
     }
     column->addWidget(section);
-    column->addWidget(paragraph(QString::fromUtf8(Model::footnote), Theme::TextStyle::caption, Theme::Tone::secondary));
+    // Lined up with the sections' own text.
+    auto* footnote = new QHBoxLayout;
+    footnote->setContentsMargins(14, 0, 14, 0);
+    footnote->addWidget(paragraph(QString::fromUtf8(Model::footnote), Theme::TextStyle::caption, Theme::Tone::secondary));
+    column->addLayout(footnote);
     column->addStretch(1);
     m_form->content()->addWidget(m_formContent);
     m_form->setConfirmDisabled(!m_model.canSend());
