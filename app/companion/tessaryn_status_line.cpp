@@ -81,28 +81,16 @@ void TessarynStatusLine::rebuild()
     labelRow->addWidget(text, 0, Qt::AlignVCenter);
     m_row->addWidget(label, 0, Qt::AlignVCenter);
 
-    switch (model.button()) {
-    case TessarynStatusLineModel::Button::chooseProduct: {
-        auto* button = linkButton(QString::fromUtf8(TessarynStatusLineModel::chooseProductTitle));
-        button->setObjectName(QStringLiteral("chooseProductButton"));
-        connect(button, &QPushButton::clicked, this, [this] {
-            if (m_resend)
-                m_resend();
+    if (model.button() != TessarynStatusLineModel::Button::none) {
+        const bool choose = model.button() == TessarynStatusLineModel::Button::chooseProduct;
+        auto* button = linkButton(QString::fromUtf8(choose ? TessarynStatusLineModel::chooseProductTitle
+                                                           : TessarynStatusLineModel::openTitle));
+        button->setObjectName(choose ? QStringLiteral("chooseProductButton") : QStringLiteral("openTessarynButton"));
+        connect(button, &QPushButton::clicked, this, [this, choose] {
+            if (const auto& step = choose ? m_resend : m_openTessaryn)
+                step();
         });
         m_row->addWidget(button, 0, Qt::AlignVCenter);
-        break;
-    }
-    case TessarynStatusLineModel::Button::openTessaryn: {
-        auto* button = linkButton(QString::fromUtf8(TessarynStatusLineModel::openTitle));
-        button->setObjectName(QStringLiteral("openTessarynButton"));
-        connect(button, &QPushButton::clicked, this, [this] {
-            if (m_openTessaryn)
-                m_openTessaryn();
-        });
-        m_row->addWidget(button, 0, Qt::AlignVCenter);
-        break;
-    }
-    case TessarynStatusLineModel::Button::none: break;
     }
     m_row->addStretch(1);
 }
