@@ -1,5 +1,6 @@
 #include "tessaryn_status_line.h"
 
+#include "companion/tessaryn_handoff.h"
 #include "companion/tessaryn_handoff_store.h"
 #include "companion/tessaryn_status_line_model.h"
 #include "kit/symbol_view.h"
@@ -35,8 +36,8 @@ TessarynStatusLine::TessarynStatusLine(TessarynHandoffStore& handoffs, const Gro
     , m_handoffs(handoffs)
     , m_action(action)
     , m_resend(std::move(resend))
-    , m_openTessaryn(std::move(openTessaryn))
-    , m_installed(std::move(installed))
+    , m_openTessaryn(openTessaryn ? std::move(openTessaryn) : [] { TessarynHandoff::openTessaryn(); })
+    , m_installed(installed ? std::move(installed) : [] { return TessarynHandoff::appEntry().has_value(); })
 {
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(0, 0, 0, 0);

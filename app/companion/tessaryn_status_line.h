@@ -19,9 +19,11 @@ class TessarynStatusLine : public QWidget {
 
 public:
     // `resend` opens the send sheet again; `openTessaryn` starts the
-    // companion. `installed` says whether the companion is installed here.
+    // companion and `installed` says whether it is installed here (by
+    // default the companion's desktop entry decides both).
     TessarynStatusLine(TessarynHandoffStore& handoffs, const GrowthAction& action, std::function<void()> resend,
-                       std::function<void()> openTessaryn, std::function<bool()> installed, QWidget* parent = nullptr);
+                       std::function<void()> openTessaryn = {}, std::function<bool()> installed = {},
+                       QWidget* parent = nullptr);
 
     // The action as stored now (its hand-off record may have changed).
     void setAction(const GrowthAction& action);

@@ -8,6 +8,7 @@
 #include "companion/tessaryn_ai_import_sheet.h"
 #include "companion/tessaryn_handoff_status.h"
 #include "companion/tessaryn_handoff_store.h"
+#include "companion/tessaryn_send_command.h"
 #include "companion/tessaryn_send_sheet.h"
 #include "companion/tessaryn_status_line.h"
 #include "companion/tessaryn_status_line_model.h"
@@ -130,6 +131,24 @@ TEST(TessarynSendSheet, ARememberedCounterpartIsShownAndSendingWritesTheInboxFil
     EXPECT_TRUE(v.actions.actions()[0].tessarynSentAt.has_value());
     EXPECT_EQ(v.router.sheet(), std::nullopt); // a sent action closes the sheet
     EXPECT_EQ(v.handoffs->status(v.actions.actions()[0]), TessarynHandoffStatus::waiting);
+}
+
+TEST(TessarynSendSheet, AFailedSendGoesToTheMainWindowAndKeepsTheSheetOpen)
+{
+    Views v;
+    v.companion.addProduct(v.product.id, "Ink"); // an imported product
+    v.start();
+    auto dialog = v.sheet(AppSheet::sendToTessaryn(v.action));
+    auto* sheet = qobject_cast<TessarynSendSheet*>(dialog.get());
+    QDir(v.companion.inbox()).removeRecursively();
+    v.companion.write("Inbox", "not a folder");
+
+    QTest::mouseClick(sheet->form()->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(v.router.errorMessage().has_value());
+    EXPECT_TRUE(v.router.errorMessage()->startsWith(QString::fromUtf8(TessarynSendCommand::failureLeadIn)));
+    EXPECT_EQ(v.router.sheet(), AppSheet::sendToTessaryn(v.action));
+    EXPECT_TRUE(sheet->form()->confirmButton()->isEnabled());
+    EXPECT_FALSE(v.actions.actions()[0].tessarynSentAt.has_value());
 }
 
 TEST(TessarynSendSheet, ThePickerOpensOnTheOnlyProductOfTheSameNameAndItsChoiceIsRemembered)
