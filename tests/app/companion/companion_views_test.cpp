@@ -76,7 +76,9 @@ struct Views {
     void start()
     {
         handoffs = std::make_unique<TessarynHandoffStore>(std::make_shared<FakeHandoffClock>());
-        env = {&products, &actions, nullptr, nullptr, &router};
+        env.store = &products;
+        env.actions = &actions;
+        env.router = &router;
         env.handoffs = handoffs.get();
         env.views = &table;
     }
