@@ -214,6 +214,15 @@ std::optional<AgentError> AISettings::savePlanning(const Entry& entry)
     return std::nullopt;
 }
 
+void AISettings::reloadModel()
+{
+    const QString model = modelFor(m_selectedID);
+    if (model == m_model)
+        return;
+    m_model = model;
+    emit changed();
+}
+
 void AISettings::clearExecutablePath(const QString& id)
 {
     const QString key = AISettingsKeys::key(Field::executablePath, id);

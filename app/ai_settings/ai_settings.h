@@ -87,6 +87,9 @@ public:
     // Saves the separate planning connection, which may be any of the seven;
     // an empty id turns it off and changes nothing else.
     [[nodiscard]] std::optional<QSAgents::AgentError> savePlanning(const Entry& entry);
+    // Reads the research connection's model again, after something other
+    // than `save` wrote it (an import).
+    void reloadModel();
     // Forgets a connection's tool path, so that its tool is found the usual way.
     void clearExecutablePath(const QString& id);
 

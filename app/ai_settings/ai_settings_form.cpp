@@ -377,6 +377,25 @@ bool AISettingsForm::canTestPlanning() const
 
 // --- Save ---------------------------------------------------------------------
 
+void AISettingsForm::importApplied(const QString& resultLine)
+{
+    m_settings.reloadModel();
+    const QString researchModel = m_settings.modelFor(m_selectedID);
+    const QString planningModel = m_settings.modelFor(m_planningID);
+    edit([&] {
+        m_model = researchModel;
+        m_budget = FormNumber::text(m_settings.number(Field::budget, m_selectedID));
+        m_inputPrice = FormNumber::text(m_settings.number(Field::inputPrice, m_selectedID));
+        m_outputPrice = FormNumber::text(m_settings.number(Field::outputPrice, m_selectedID));
+        m_planningModel = planningModel;
+        m_planningBudget = FormNumber::text(m_settings.number(Field::budget, m_planningID));
+        m_planningInput = FormNumber::text(m_settings.number(Field::inputPrice, m_planningID));
+        m_planningOutput = FormNumber::text(m_settings.number(Field::outputPrice, m_planningID));
+    });
+    m_importStatus = resultLine;
+    emit changed();
+}
+
 void AISettingsForm::fail(const QString& sentence)
 {
     m_error = sentence;

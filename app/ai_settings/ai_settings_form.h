@@ -67,6 +67,7 @@ public:
     static constexpr auto testingTitle = "Testing…";
     static constexpr auto startingCheck = "Starting…";
     static constexpr auto testNote = "Sends short test requests. Charges may apply; no product details are sent.";
+    static constexpr auto importTitle = "Import AI Settings from Tessaryn…";
     static constexpr auto saveTitle = "Save";
     static constexpr auto savedTitle = "Saved";
 
@@ -175,6 +176,8 @@ public:
     bool expanded() const { return m_testing || !m_checks.isEmpty(); }
 
     const std::optional<QString>& error() const { return m_error; }
+    // The last confirmed import's result line; none before the first.
+    const std::optional<QString>& importStatus() const { return m_importStatus; }
     bool saved() const { return m_saved; }
 
     // --- Actions -------------------------------------------------------------
@@ -185,6 +188,16 @@ public:
     // typed (connection, model, key, budget and prices), before anything is
     // saved. Returns at once; the rows arrive as the checks finish.
     void testConnection(bool planning);
+
+    // The companion's AI settings could not be read: the sentence goes to
+    // the status line and the last import's line stays.
+    void importFailed(const QString& sentence) { fail(sentence); }
+    // An import wrote what was missing into the settings: the store's model
+    // follows, the models, budgets and prices of both chosen connections are
+    // read again (typed keys and the chosen connections stay), and
+    // `resultLine` becomes the import's line. Nothing is saved: the import
+    // already wrote its values.
+    void importApplied(const QString& resultLine);
 
     // Closes the settings window.
     std::function<void()> dismiss;
@@ -237,6 +250,7 @@ private:
     QString m_checkedConnection;
     QList<QSAgents::ConnectionCheck> m_checks;
     std::optional<QString> m_error;
+    std::optional<QString> m_importStatus;
     bool m_saved = false;
 
     QPointer<AIModelPickerModel> m_researchPicker;

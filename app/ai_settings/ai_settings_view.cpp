@@ -3,6 +3,12 @@
 #include "kit/activity_indicator.h"
 #include "ai_settings/ai_model_picker.h"
 #include "ai_settings/ai_settings_form.h"
+#include "agents/keyring_secret_store.h"
+#include "companion/tessaryn_ai_import.h"
+#include "companion/tessaryn_ai_import_model.h"
+#include "companion/tessaryn_ai_import_sheet.h"
+#include "companion/tessaryn_import.h"
+#include "data/user_defaults.h"
 #include "kit/divider.h"
 #include "kit/form_row.h"
 #include "kit/form_section.h"
@@ -143,7 +149,10 @@ QLabel* symbolLabel(const QString& symbol, const QColor& color, QWidget* owner)
 } // namespace
 
 AISettingsView::AISettingsView(AISettings& settings, AIUsageStore& usage, QWidget* parent)
-    : QWidget(parent), m_form(new AISettingsForm(settings, usage, this))
+    : QWidget(parent)
+    , m_form(new AISettingsForm(settings, usage, this))
+    , m_importDefaults(&UserDefaults::standard())
+    , m_importSecrets(QSAgents::KeyringSecretStore::shared())
 {
     setObjectName(QStringLiteral("aiSettings"));
     // Behind everything: asks the settings window to grow while tests show.
@@ -163,6 +172,7 @@ AISettingsView::AISettingsView(AISettings& settings, AIUsageStore& usage, QWidge
     auto* column = new QVBoxLayout(m_grouped);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(18);
+    column->addWidget(buildImportSection());
     column->addWidget(buildConnectionSection());
     column->addWidget(buildCostSection());
     column->addWidget(buildPlanningSection());
@@ -186,6 +196,63 @@ AISettingsView::AISettingsView(AISettings& settings, AIUsageStore& usage, QWidge
     replaceResearchPicker();
     replacePlanningPicker();
     refresh();
+}
+
+void AISettingsView::setImportTargets(UserDefaults& defaults, std::shared_ptr<QSAgents::SecretStore> secrets)
+{
+    m_importDefaults = &defaults;
+    m_importSecrets = std::move(secrets);
+}
+
+QWidget* AISettingsView::buildImportSection()
+{
+    auto* section = new FormSection;
+    auto* content = new QWidget;
+    auto* lines = new QVBoxLayout(content);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(6);
+    m_import = new QPushButton(text(AISettingsForm::importTitle));
+    m_import->setObjectName(QStringLiteral("importAISettings"));
+    m_import->setAutoDefault(false);
+    connect(m_import, &QPushButton::clicked, this, &AISettingsView::startImport);
+    lines->addWidget(m_import, 0, Qt::AlignLeft);
+    m_importStatus = new QLabel;
+    m_importStatus->setObjectName(QStringLiteral("importStatus"));
+    m_importStatus->setTextFormat(Qt::PlainText);
+    m_importStatus->setWordWrap(true);
+    m_importStatus->setFont(Theme::font(Theme::TextStyle::callout));
+    m_importStatus->setForegroundRole(QPalette::PlaceholderText);
+    m_importStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_importStatus->hide();
+    lines->addWidget(m_importStatus);
+    section->addRow(content);
+    return section;
+}
+
+void AISettingsView::startImport()
+{
+    // The database is looked for only now, so the button is there whether or
+    // not the companion is.
+    auto preview = TessarynAIImport::preview(TessarynImport::databaseFile());
+    if (const auto* failure = std::get_if<TessarynAIImportError>(&preview)) {
+        m_form->importFailed(failure->description());
+        return;
+    }
+    delete m_importSheet.data();
+    auto* sheet = new TessarynAIImportSheet(
+        std::get<QList<ImportedAIConnection>>(std::move(preview)),
+        [this](const QList<ImportedAIConnection>& chosen, bool copyKeys) {
+            const QStringList messages = TessarynAIImport::apply(chosen, copyKeys, *m_importDefaults, m_importSecrets);
+            m_form->importApplied(TessarynAIImportModel::resultLine(messages));
+            if (m_importSheet)
+                m_importSheet->accept();
+        },
+        this);
+    sheet->setObjectName(QStringLiteral("aiImportSheet"));
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->setWindowModality(Qt::WindowModal);
+    m_importSheet = sheet;
+    sheet->open();
 }
 
 QWidget* AISettingsView::buildConnectionSection()
@@ -462,6 +529,8 @@ void AISettingsView::refresh()
     errorPalette.setColor(QPalette::WindowText, Theme::red(palette()));
     m_error->setPalette(errorPalette);
     m_error->setText(form.error().value_or(QString()));
+    m_importStatus->setVisible(form.importStatus().has_value());
+    m_importStatus->setText(form.importStatus().value_or(QString()));
     m_error->setVisible(form.error().has_value());
     m_savedMark->setVisible(!form.error() && form.saved());
     m_save->setEnabled(!testing);

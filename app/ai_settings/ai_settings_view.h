@@ -3,9 +3,11 @@
 #include "agents/connection_check.h"
 #include "ai_settings/ai_model_picker.h"
 
+#include <QDialog>
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 class QAbstractButton;
 class QComboBox;
@@ -13,6 +15,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
+
+namespace QSAgents {
+class SecretStore;
+}
 
 namespace Quillstar {
 
@@ -24,6 +30,7 @@ class FormSection;
 class SettingsWindowExpansion;
 class TextLabel;
 class ToggleSwitch;
+class UserDefaults;
 
 // The AI tab of the settings window: the research connection, its cost
 // estimate, the separate planning connection, the connection test and the
@@ -35,6 +42,10 @@ public:
     AISettingsView(AISettings& settings, AIUsageStore& usage, QWidget* parent = nullptr);
 
     AISettingsForm* form() const { return m_form; }
+
+    // Where an import of the companion's AI settings writes: the standard
+    // user defaults and the keyring unless told otherwise.
+    void setImportTargets(UserDefaults& defaults, std::shared_ptr<QSAgents::SecretStore> secrets);
 
     // The controls, as a user reaches them (for tests).
     QComboBox* connectionChooser() const { return m_connection; }
@@ -55,6 +66,10 @@ public:
     QPushButton* testButton() const { return m_test; }
     QPushButton* planningTestButton() const { return m_planningTest; }
     QPushButton* saveButton() const { return m_save; }
+    QPushButton* importButton() const { return m_import; }
+    QLabel* importStatusLabel() const { return m_importStatus; }
+    // The import sheet while it is open.
+    QDialog* importSheet() const { return m_importSheet; }
     QPushButton* researchToolClearButton() const { return m_researchToolClear; }
     QPushButton* planningToolClearButton() const { return m_planningToolClear; }
     FormSection* costSection() const { return m_costSection; }
@@ -69,7 +84,10 @@ public:
     void refresh();
 
 private:
+    QWidget* buildImportSection();
     QWidget* buildConnectionSection();
+    // Reads the companion's connections and opens the import sheet with them.
+    void startImport();
     QWidget* buildCostSection();
     QWidget* buildPlanningSection();
     QWidget* buildTestArea();
@@ -79,6 +97,11 @@ private:
     void refreshCheckRows();
 
     AISettingsForm* m_form;
+    UserDefaults* m_importDefaults;
+    std::shared_ptr<QSAgents::SecretStore> m_importSecrets;
+    QPushButton* m_import = nullptr;
+    QLabel* m_importStatus = nullptr;
+    QPointer<QDialog> m_importSheet;
     QWidget* m_grouped = nullptr;
 
     QComboBox* m_connection = nullptr;

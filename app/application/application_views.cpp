@@ -1,5 +1,6 @@
 #include "application_views.h"
 
+#include "companion/companion_views.h"
 #include "shell/view_slots.h"
 #include "workspace/workspace_views.h"
 
@@ -10,6 +11,7 @@ ViewTable applicationViews()
     ViewTable table;
     ViewSlots::registerViews(table);
     WorkspaceViews::registerViews(table);
+    CompanionViews::registerViews(table);
     return table;
 }
 

@@ -36,6 +36,16 @@ const QHash<QString, QStringList>& table()
         {QStringLiteral("sparkles"), {}},
         {QStringLiteral("externaldrive"), {QStringLiteral("drive-harddisk-symbolic")}},
         {QStringLiteral("folder"), {QStringLiteral("folder-symbolic")}},
+        {QStringLiteral("tray"), {QStringLiteral("mail-inbox-symbolic")}},
+        {QStringLiteral("tray.and.arrow.down"), {QStringLiteral("document-save-symbolic")}},
+        {QStringLiteral("exclamationmark.triangle"), {QStringLiteral("dialog-warning-symbolic")}},
+        {QStringLiteral("square.stack.3d.up"), {}},
+        {QStringLiteral("pause.circle"), {}},
+        {QStringLiteral("xmark.circle"), {}},
+        {QStringLiteral("hammer"), {}},
+        {QStringLiteral("checkmark.seal.fill"), {}},
+        {QStringLiteral("arrow.up.forward.app"), {}},
+        {QStringLiteral("gift"), {}},
     };
     return names;
 }

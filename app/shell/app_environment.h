@@ -14,6 +14,7 @@ class PlanStore;
 class ProductStore;
 class ResearchStore;
 class Router;
+class TessarynHandoffStore;
 class Updates;
 class UserDefaults;
 struct ViewTable;
@@ -29,6 +30,7 @@ struct AppEnvironment {
     AIUsageStore* usage = nullptr;
     PlanStore* plans = nullptr;
     Router* router = nullptr;
+    TessarynHandoffStore* handoffs = nullptr;
     Updates* updates = nullptr;
     UserDefaults* defaults = nullptr;
     // The screens and sheets of every subsystem, by kind.

@@ -115,12 +115,10 @@ TEST_F(RootViewTest, EachSheetOpensItsOwnDialogOverTheWindow)
         EXPECT_TRUE(dialog->isVisible());
         EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);
         EXPECT_EQ(dialog->parentWidget(), app->mainWindow());
-        // Sheets of features this version does not have say so, calmly.
-        if (dialog->objectName() == QStringLiteral("actionEditor"))
-            continue;
-        auto* notice = qobject_cast<PlaceholderDialog*>(dialog);
-        ASSERT_TRUE(notice) << c.objectName;
-        EXPECT_TRUE(notice->note().endsWith(QStringLiteral(" is not available in this version of Quillstar."))) << notice->note().toStdString();
+        // Sheets of built features are their own; the sheets of features this
+        // version does not have say so, calmly.
+        if (auto* notice = qobject_cast<PlaceholderDialog*>(dialog))
+            EXPECT_TRUE(notice->note().endsWith(QStringLiteral(" is not available in this version of Quillstar."))) << notice->note().toStdString();
     }
 }
 
