@@ -3,6 +3,7 @@
 #include "kit/activity_indicator.h"
 #include "ai_settings/ai_model_picker.h"
 #include "ai_settings/ai_settings_form.h"
+#include "kit/chooser_group_title.h"
 #include "kit/divider.h"
 #include "kit/form_row.h"
 #include "kit/form_section.h"
@@ -77,10 +78,7 @@ void fillChoices(QComboBox* chooser, const AISettingsForm::Choices& choices)
     auto group = [&](const char* title, const QList<AISettingsForm::Choice>& entries) {
         if (entries.isEmpty())
             return;
-        auto* header = new QStandardItem(text(title));
-        header->setFlags(Qt::NoItemFlags);
-        header->setFont(Theme::font(Theme::TextStyle::callout, QFont::DemiBold));
-        model->appendRow(header);
+        model->appendRow(ChooserGroupTitle::item(text(title)));
         for (const auto& entry : entries)
             add(entry);
     };
@@ -89,6 +87,7 @@ void fillChoices(QComboBox* chooser, const AISettingsForm::Choices& choices)
     group(AISettingsForm::plansGroup, choices.plans);
     group(AISettingsForm::apiAccountsGroup, choices.apiAccounts);
     chooser->setModel(model);
+    ChooserGroupTitle::install(chooser);
 }
 
 void choose(QComboBox* chooser, const QString& id)
