@@ -9,6 +9,7 @@
 #include "companion/tessaryn_ai_import_sheet.h"
 #include "companion/tessaryn_import.h"
 #include "data/user_defaults.h"
+#include "kit/chooser_group_title.h"
 #include "kit/divider.h"
 #include "kit/form_row.h"
 #include "kit/form_section.h"
@@ -83,10 +84,7 @@ void fillChoices(QComboBox* chooser, const AISettingsForm::Choices& choices)
     auto group = [&](const char* title, const QList<AISettingsForm::Choice>& entries) {
         if (entries.isEmpty())
             return;
-        auto* header = new QStandardItem(text(title));
-        header->setFlags(Qt::NoItemFlags);
-        header->setFont(Theme::font(Theme::TextStyle::callout, QFont::DemiBold));
-        model->appendRow(header);
+        model->appendRow(ChooserGroupTitle::item(text(title)));
         for (const auto& entry : entries)
             add(entry);
     };
@@ -95,6 +93,7 @@ void fillChoices(QComboBox* chooser, const AISettingsForm::Choices& choices)
     group(AISettingsForm::plansGroup, choices.plans);
     group(AISettingsForm::apiAccountsGroup, choices.apiAccounts);
     chooser->setModel(model);
+    ChooserGroupTitle::install(chooser);
 }
 
 void choose(QComboBox* chooser, const QString& id)

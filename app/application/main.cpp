@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QIcon>
 #include <QNetworkProxyFactory>
 #include <QTimer>
@@ -25,29 +26,75 @@ void say(const char* text)
     std::fputs(text, stderr);
 }
 
+// The program's options, for the early look at the arguments and for the
+// full reading alike.
+struct CommandLine {
+    QCommandLineParser parser;
+    QCommandLineOption quit{QStringLiteral("quit"), QStringLiteral("Quit the running copy of Quillstar.")};
+    QCommandLineOption screenshot{QStringLiteral("screenshot"),
+        QStringLiteral("Save a picture of the main window as PNG once it is shown, then quit."), QStringLiteral("file")};
+
+    CommandLine()
+    {
+        parser.setApplicationDescription(QStringLiteral("Plan and carry out the launch marketing of your products."));
+        parser.addHelpOption();
+        parser.addVersionOption();
+        parser.addOption(quit);
+        parser.addOption(screenshot);
+    }
+};
+
+// Whether the arguments ask only for what needs no window (help, the version,
+// quitting the running copy), so that it works from a shell without a
+// display. Read before any application object exists, when Qt's own display
+// options may still be among the arguments: unknown options are no error here.
+bool needsNoWindow(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    CommandLine line;
+    line.parser.parse(arguments);
+    return line.parser.isSet(QStringLiteral("help")) || line.parser.isSet(QStringLiteral("help-all"))
+        || line.parser.isSet(QStringLiteral("version")) || line.parser.isSet(line.quit);
+}
+
+// Asks the running copy to quit.
+int quitRunningCopy()
+{
+    SingleInstance instance(AppData::directory());
+    if (instance.claim() != SingleInstance::Claim::taken) {
+        say("Quillstar is not running.\n");
+        return 1;
+    }
+    if (instance.send(SingleInstance::Request::quit))
+        return 0;
+    say("Quillstar is already running but does not answer.\n");
+    return 1;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    QCoreApplication::setApplicationName(QStringLiteral("Quillstar"));
+    QCoreApplication::setApplicationVersion(InfoList::main().version);
+    if (needsNoWindow(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        CommandLine line;
+        // Help and the version are printed here, and the program ends.
+        line.parser.process(app);
+        return quitRunningCopy();
+    }
+
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quillstar"));
-    QApplication::setApplicationVersion(InfoList::main().version);
     QApplication::setDesktopFileName(InfoList::main().bundleIdentifier);
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillstar/quillstar.svg")));
     // AI services, feedback and updates go through the desktop's proxy settings.
     QNetworkProxyFactory::setUseSystemConfiguration(true);
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Plan and carry out the launch marketing of your products."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption quitOption(QStringLiteral("quit"), QStringLiteral("Quit the running copy of Quillstar."));
-    const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
-        QStringLiteral("Save a picture of the main window as PNG once it is shown, then quit."), QStringLiteral("file"));
-    parser.addOption(quitOption);
-    parser.addOption(screenshotOption);
-    parser.process(app);
-    const bool quitting = parser.isSet(quitOption);
+    CommandLine line;
+    line.parser.process(app);
 
     // One copy per data folder: a later launch hands its request to the
     // running copy and ends.
@@ -58,17 +105,13 @@ int main(int argc, char* argv[])
         AppData::removeLeftoverTemporaryFiles(AppData::directory());
         break;
     case SingleInstance::Claim::taken:
-        if (instance.send(quitting ? SingleInstance::Request::quit : SingleInstance::Request::activate))
+        if (instance.send(SingleInstance::Request::activate))
             return 0;
         say("Quillstar is already running but does not answer.\n");
         return 1;
     case SingleInstance::Claim::unavailable:
         // The stores will say what is wrong with the data folder.
         break;
-    }
-    if (quitting) {
-        say("Quillstar is not running.\n");
-        return 1;
     }
 
     Appearance::start();
@@ -86,8 +129,8 @@ int main(int argc, char* argv[])
         alert->open();
     }
 
-    if (parser.isSet(screenshotOption)) {
-        const QString file = parser.value(screenshotOption);
+    if (line.parser.isSet(line.screenshot)) {
+        const QString file = line.parser.value(line.screenshot);
         QTimer::singleShot(0, window, [window, file] {
             // Screens finish building over the next turns of the event loop
             // (rebuilds and newly added widgets are shown queued).

@@ -19,6 +19,7 @@ InfoList InfoList::built()
     InfoList list;
     list.bundleIdentifier = QStringLiteral(QUILLSTAR_BUNDLE_IDENTIFIER);
     list.version = QStringLiteral(QUILLSTAR_VERSION);
+    list.build = QString::fromUtf8(QUILLSTAR_BUILD_NUMBER);
     if (QUILLSTAR_DEVELOPMENT)
         list.developmentDataDirectory = QString::fromUtf8(QUILLSTAR_DEVELOPMENT_DATA_DIRECTORY);
     list.updateFeedURL = QString::fromUtf8(QUILLSTAR_UPDATE_FEED_URL);

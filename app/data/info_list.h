@@ -9,6 +9,8 @@ namespace Quillstar {
 struct InfoList {
     QString bundleIdentifier;
     QString version;
+    // The build number, counted apart from the version; empty when unknown.
+    QString build;
     // Present only in development builds; its value may be empty.
     std::optional<QString> developmentDataDirectory;
     QString updateFeedURL;

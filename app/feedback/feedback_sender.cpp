@@ -87,8 +87,7 @@ FeedbackSender::FeedbackSender(QNetworkAccessManager* network, const QUrl& base,
 QString FeedbackSender::appVersion()
 {
     const QString& version = InfoList::main().version;
-    // This build carries no build number of its own.
-    const QString build;
+    const QString& build = InfoList::main().build;
     return (version.isEmpty() ? unknownVersion : version) + QStringLiteral(" (") + (build.isEmpty() ? unknownVersion : build)
         + QLatin1Char(')');
 }

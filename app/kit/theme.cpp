@@ -86,7 +86,8 @@ QColor tone(const QPalette& palette, Tone tone)
     const QColor text = palette.color(QPalette::WindowText);
     switch (tone) {
     case Tone::primary: return text;
-    case Tone::secondary: return withAlpha(text, isDark(palette) ? 0.55 : 0.6);
+    // Strong enough for 4.5:1 on every background the kit lays it on.
+    case Tone::secondary: return withAlpha(text, isDark(palette) ? 0.7 : 0.6);
     case Tone::tertiary: return withAlpha(text, 0.3);
     case Tone::quaternary: return withAlpha(text, 0.12);
     case Tone::accent: return accent(palette);
@@ -109,6 +110,11 @@ QColor sidebarBackground(const QPalette& palette)
 {
     const QColor window = palette.color(QPalette::Window);
     return isDark(palette) ? window.lighter(118) : window.darker(104);
+}
+
+QColor selectedRowFill(const QPalette& palette)
+{
+    return withAlpha(accent(palette), isDark(palette) ? 0.32 : 0.16);
 }
 
 qreal bodyPointSize()

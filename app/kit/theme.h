@@ -37,6 +37,8 @@ QColor controlBackground(const QPalette& palette);
 QColor separator(const QPalette& palette);
 // The background of the sidebar column.
 QColor sidebarBackground(const QPalette& palette);
+// The soft accent behind the chosen row of a list.
+QColor selectedRowFill(const QPalette& palette);
 
 // Text styles, scaled from the application's font so that the user's font
 // size setting carries through.

@@ -30,8 +30,10 @@ ErrorAlert::ErrorAlert(QWidget* parent) : QDialog(parent), m_title(new QLabel), 
         label->setWordWrap(true);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     }
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    // A button of our own rather than the standard one, which some desktops'
+    // styles give a stock icon that no other button here carries.
+    auto* buttons = new QDialogButtonBox;
+    buttons->addButton(QString::fromUtf8(okTitle), QDialogButtonBox::AcceptRole)->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
 
     auto* text = new QVBoxLayout;

@@ -12,6 +12,8 @@ class ErrorAlert : public QDialog {
     Q_OBJECT
 
 public:
+    static constexpr auto okTitle = "OK";
+
     explicit ErrorAlert(QWidget* parent = nullptr);
 
     void setFailure(const QString& title, const QString& message);

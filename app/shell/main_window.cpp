@@ -12,11 +12,38 @@ MainWindow::MainWindow(const AppEnvironment& environment, std::function<void()> 
     : QMainWindow(parent), m_root(new RootView(environment, this)), m_startupTask(std::move(startupTask))
 {
     setObjectName(QStringLiteral("main"));
-    setWindowTitle(QStringLiteral("Quillstar"));
-    setMinimumSize(minimumWidth, minimumHeight);
+    // The minimum belongs to the content; the menu bar comes on top of it.
+    m_root->setMinimumSize(minimumWidth, minimumHeight);
     resize(defaultWidth, defaultHeight);
     setCentralWidget(m_root);
     m_commands = new MenuCommands(environment, std::move(quit), *this);
+    connect(m_root, &RootView::detailChanged, this, &MainWindow::followDetail);
+    followDetail();
+}
+
+void MainWindow::followDetail()
+{
+    if (m_titled)
+        m_titled->removeEventFilter(this);
+    m_titled = m_root->detail();
+    if (m_titled)
+        m_titled->installEventFilter(this);
+    updateTitle();
+}
+
+void MainWindow::updateTitle()
+{
+    // The screen shown names the window ("Overview", a product's name);
+    // a screen without a title of its own leaves the application's.
+    const QString title = m_titled ? m_titled->windowTitle() : QString();
+    setWindowTitle(title.isEmpty() ? QString::fromUtf8(applicationTitle) : title);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_titled && event->type() == QEvent::WindowTitleChange)
+        updateTitle();
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow::showEvent(QShowEvent* event)

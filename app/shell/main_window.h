@@ -4,6 +4,7 @@
 #include "menu_commands.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 
 namespace Quillstar {
@@ -16,6 +17,7 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
+    static constexpr auto applicationTitle = "Quillstar";
     static constexpr int defaultWidth = 1100;
     static constexpr int defaultHeight = 740;
     static constexpr int minimumWidth = 760;
@@ -32,11 +34,16 @@ signals:
     void closing();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void followDetail();
+    void updateTitle();
+
     RootView* m_root;
+    QPointer<QWidget> m_titled;
     MenuCommands* m_commands;
     std::function<void()> m_startupTask;
 };

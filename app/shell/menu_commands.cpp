@@ -1,5 +1,6 @@
 #include "menu_commands.h"
 
+#include "error_alert.h"
 #include "router.h"
 #include "updates/updates.h"
 
@@ -22,7 +23,7 @@ const QString MenuCommands::restoreUnavailable = QStringLiteral("Restoring from 
 
 namespace {
 
-const QString aboutText = QStringLiteral("Quillstar %1");
+const QString aboutText = QStringLiteral("Quillstar %1 (%2)");
 const QString aboutDetail = QStringLiteral("Plan and carry out the launch marketing of your products with the AI connections you bring.");
 
 // Runs the command, or reports that this build does not have it.
@@ -124,7 +125,8 @@ void MenuCommands::about()
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowTitle(QStringLiteral("About Quillstar"));
     box->setTextFormat(Qt::PlainText);
-    box->setText(aboutText.arg(InfoList::main().version));
+    box->setText(aboutText.arg(InfoList::main().version, InfoList::main().build));
+    box->addButton(QString::fromUtf8(ErrorAlert::okTitle), QMessageBox::AcceptRole);
     box->setInformativeText(aboutDetail);
     box->setIconPixmap(QApplication::windowIcon().pixmap(64, 64));
     box->open();

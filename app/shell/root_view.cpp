@@ -99,6 +99,7 @@ void RootView::updateDetail()
     m_splitter->setStretchFactor(1, 1);
     if (sizes.size() == 2)
         m_splitter->setSizes(sizes);
+    emit detailChanged();
 }
 
 QWidget* RootView::sheetParent() const

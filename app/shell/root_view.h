@@ -31,6 +31,9 @@ public:
     QDialog* sheetDialog() const { return m_sheet; }
     ErrorAlert* errorAlert() const { return m_alert; }
 
+signals:
+    void detailChanged();
+
 private:
     struct DetailIdentity {
         int kind;

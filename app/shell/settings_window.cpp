@@ -9,7 +9,9 @@
 #include <QAbstractButton>
 #include <QButtonGroup>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPainter>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -104,6 +106,15 @@ SettingsWindow::SettingsWindow(ProductStore& products, UserDefaults& defaults, Q
     for (QAbstractButton* button : m_buttons->buttons())
         tabRow->insertWidget(tabRow->count() - 1, button);
 
+    // Closed from the keyboard like any settings window: Ctrl+W (and the
+    // desktop's close keys) here, Esc once no field of the tab wanted it.
+    auto* close = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_W), this, this, &QWidget::close);
+    close->setContext(Qt::WindowShortcut);
+    for (const QKeySequence& keys : QKeySequence::keyBindings(QKeySequence::Close)) {
+        if (keys != close->key())
+            new QShortcut(keys, this, this, &QWidget::close, Qt::WindowShortcut);
+    }
+
     showStoredTab();
     connect(m_buttons, &QButtonGroup::buttonClicked, this, [this](QAbstractButton* button) {
         const QString tag = button->property(tagProperty).toString();
@@ -155,6 +166,15 @@ void SettingsWindow::showTab(const QString& tag)
 void SettingsWindow::showStoredTab()
 {
     showTab(m_defaults.string(QString::fromUtf8(tabKey)).value_or(QString::fromUtf8(aiTag)));
+}
+
+void SettingsWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void SettingsWindow::present()

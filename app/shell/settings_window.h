@@ -41,6 +41,9 @@ public:
     // Shows the tab chosen last and brings the window forward.
     void present();
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     void addTab(QWidget* page, const QString& symbol, const QString& title, const QString& tag);
     void showTab(const QString& tag);

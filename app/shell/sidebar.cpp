@@ -14,6 +14,7 @@
 #include <QListView>
 #include <QLocale>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -56,17 +57,18 @@ public:
         const bool hovered = (option.state & QStyle::State_MouseOver) && kind != Sidebar::RowKind::header;
 
         if (selected || hovered) {
-            QColor fill = selected ? Theme::accent(palette) : Theme::tone(palette, Theme::Tone::quaternary);
-            if (selected)
-                fill.setAlphaF(Theme::isDark(palette) ? 0.32f : 0.16f);
             painter->setPen(Qt::NoPen);
-            painter->setBrush(fill);
+            painter->setBrush(selected ? Theme::selectedRowFill(palette) : Theme::tone(palette, Theme::Tone::quaternary));
             painter->drawRoundedRect(QRectF(row), 6, 6);
         }
 
         if (kind == Sidebar::RowKind::header) {
+            // The heading is no choice, and the view hands such rows the
+            // disabled colours; a heading is read like any other text.
+            QPalette heading = option.widget ? option.widget->palette() : palette;
+            heading.setCurrentColorGroup(option.state & QStyle::State_Active ? QPalette::Active : QPalette::Inactive);
             painter->setFont(Theme::font(Theme::TextStyle::caption, QFont::DemiBold));
-            painter->setPen(Theme::tone(palette, Theme::Tone::secondary));
+            painter->setPen(Theme::tone(heading, Theme::Tone::secondary));
             const QRect text = option.rect.adjusted(sideMargin + 4, 0, -sideMargin, -6);
             painter->drawText(text, Qt::AlignLeft | Qt::AlignBottom, index.data(Qt::DisplayRole).toString());
             painter->restore();
@@ -175,6 +177,9 @@ Sidebar::Sidebar(ProductStore& products, ActionStore& actions, QWidget* parent)
     connect(m_list, &QListView::clicked, this, &Sidebar::activated);
     connect(m_list, &QListView::activated, this, &Sidebar::activated);
     connect(m_list, &QListView::customContextMenuRequested, this, &Sidebar::showContextMenu);
+    // Only the left button chooses: the right one opens a row's menu and
+    // leaves the selection where it is.
+    m_list->viewport()->installEventFilter(this);
     column->addWidget(m_list, 1);
 
     // Pinned below the list, so it stays in reach however long the list grows.
@@ -326,6 +331,23 @@ void Sidebar::showContextMenu(const QPoint& position)
             onDeleteProduct(product);
     });
     menu->popup(m_list->viewport()->mapToGlobal(position));
+}
+
+bool Sidebar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_list->viewport()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void Sidebar::paintEvent(QPaintEvent*)

@@ -62,6 +62,7 @@ public:
     std::function<void()> onOpenSettings;
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void changeEvent(QEvent* event) override;
 

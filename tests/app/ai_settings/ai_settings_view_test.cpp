@@ -8,7 +8,9 @@
 #include "tests/support/text.h"
 #include "tests/support/event_wait.h"
 #include "tests/app/ai_settings/ai_settings_view_fixture.h"
+#include "tests/app/shell/shell_fixture.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +77,29 @@ void type(QLineEdit* field, const QString& value)
     field->selectAll();
     QTest::keyClick(field, Qt::Key_Backspace);
     QTest::keyClicks(field, value);
+}
+
+TEST(AISettingsView, ChooserGroupTitlesAreReadableInBothAppearances)
+{
+    for (const auto mode : {Appearance::Mode::light, Appearance::Mode::dark}) {
+        const ShellTest::AppearanceScope appearance(mode);
+        Bench bench;
+        Window w(bench);
+        QComboBox* chooser = w.view->connectionChooser();
+        chooser->showPopup();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(chooser->view()->window()));
+        for (const char* title : {"Personal plans", "API accounts"}) {
+            const int row = chooser->findText(QString::fromUtf8(title));
+            ASSERT_GE(row, 0) << title;
+            QAbstractItemView* list = chooser->view();
+            const QRect rect = list->visualRect(list->model()->index(row, 0));
+            const QImage picture = list->viewport()->grab(rect).toImage();
+            EXPECT_GE(ShellTest::inkContrast(picture), 4.5) << title << (mode == Appearance::Mode::dark ? " (dark)" : " (light)");
+            // A title is never chosen.
+            EXPECT_FALSE(list->model()->flags(list->model()->index(row, 0)) & Qt::ItemIsSelectable) << title;
+        }
+        chooser->hidePopup();
+    }
 }
 
 TEST(AISettingsView, APlanConnectionHasNoKeyOrCostAndListsItsToolsModels)

@@ -218,11 +218,19 @@ TEST(FeedbackSender, AppVersionSaysWhatTheBuildKnows)
     const InfoList saved = InfoList::main();
     InfoList list = saved;
     list.version = QStringLiteral("2.3.1");
+    list.build = QStringLiteral("57");
+    InfoList::setMain(list);
+    EXPECT_EQ(FeedbackSender::appVersion(), QStringLiteral("2.3.1 (57)"));
+    list.build.clear();
     InfoList::setMain(list);
     EXPECT_EQ(FeedbackSender::appVersion(), QStringLiteral("2.3.1 (?)"));
     list.version.clear();
     InfoList::setMain(list);
     EXPECT_EQ(FeedbackSender::appVersion(), QStringLiteral("? (?)"));
+
+    // Every build carries a version and a build number of its own.
+    InfoList::setMain(InfoList::built());
+    EXPECT_FALSE(FeedbackSender::appVersion().contains(QLatin1Char('?'))) << FeedbackSender::appVersion().toStdString();
     InfoList::setMain(saved);
 }
 

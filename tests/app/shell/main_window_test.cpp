@@ -1,4 +1,5 @@
 #include "shell/appearance.h"
+#include "shell/error_alert.h"
 #include "shell/main_window.h"
 #include "shell/menu_commands.h"
 #include "shell/root_view.h"
@@ -7,7 +8,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMessageBox>
+#include <QProxyStyle>
+#include <QPushButton>
 #include <QStyle>
+#include <QStyleFactory>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSignalSpy>
@@ -41,14 +46,36 @@ TEST_F(MainWindowTest, OpensAtItsDefaultSizeAndKeepsItsMinimum)
     EXPECT_EQ(window->objectName(), QStringLiteral("main"));
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Quillstar"));
     EXPECT_EQ(window->size(), QSize(1100, 740));
-    EXPECT_EQ(window->minimumSize(), QSize(760, 500));
+    // The minimum is the content's: the menu bar comes on top of it.
     window->resize(500, 300);
-    EXPECT_EQ(window->size(), QSize(760, 500));
+    settle();
+    EXPECT_EQ(window->rootView()->size(), QSize(760, 500));
+    EXPECT_EQ(window->size(), QSize(760, 500 + window->menuBar()->height()));
     // Asking for the main window again brings the same one forward.
     EXPECT_EQ(app->openMainWindow(), window);
     // Without a tray, closing the last window ends the application.
     EXPECT_FALSE(app->menuBarContent());
     EXPECT_TRUE(QApplication::quitOnLastWindowClosed());
+}
+
+TEST_F(MainWindowTest, TheTitleNamesTheOverviewWhileItShows)
+{
+    const Quillstar::Product inkwell = product(QStringLiteral("Inkwell"));
+    storeProducts({inkwell});
+    start();
+    MainWindow* window = app->mainWindow();
+    settle();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Overview"));
+
+    // Another screen takes the title back (or gives its own).
+    router().setSelection(Quillstar::SidebarItem::product(inkwell.id));
+    settle();
+    const QString productTitle = window->rootView()->detail()->windowTitle();
+    EXPECT_EQ(window->windowTitle(), productTitle.isEmpty() ? QStringLiteral("Quillstar") : productTitle);
+
+    router().setSelection(Quillstar::SidebarItem::overview());
+    settle();
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Overview"));
 }
 
 TEST_F(MainWindowTest, MenusHoldTheirCommandsInOrder)
@@ -247,6 +274,59 @@ TEST_F(MainWindowTest, StoresReadTheirFilesAtStart)
     EXPECT_TRUE(environment().store->canSave());
     EXPECT_EQ(environment().store->file(), dataFile(QStringLiteral("products.json")));
     EXPECT_EQ(environment().actions->file(), dataFile(QStringLiteral("actions.json")));
+}
+
+// A style that gives dialog buttons the stock icons, as some desktops' do.
+class StockIconButtons : public QProxyStyle {
+public:
+    StockIconButtons() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* returned) const override
+    {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
+    }
+
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override
+    {
+        QPixmap check(16, 16);
+        check.fill(Qt::green);
+        return icon == SP_DialogOkButton ? QIcon(check) : QProxyStyle::standardIcon(icon, option, widget);
+    }
+};
+
+TEST_F(MainWindowTest, AlertsSayOKWithoutAStockIconAndAboutNamesTheBuild)
+{
+    const QString styleName = QApplication::style()->name();
+    QApplication::setStyle(new StockIconButtons);
+    InfoListScope scope;
+    Quillstar::InfoList list = Quillstar::InfoList::built();
+    list.version = QStringLiteral("2.3.1");
+    list.build = QStringLiteral("57");
+    Quillstar::InfoList::setMain(list);
+    start();
+
+    const auto buttonsOf = [](QWidget* dialog) {
+        QStringList texts;
+        for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
+            texts.append(button->text());
+            EXPECT_TRUE(button->icon().isNull()) << button->text().toStdString();
+        }
+        return texts;
+    };
+    ErrorAlert alert(app->mainWindow());
+    alert.setFailure(QStringLiteral("Unable to save"), QStringLiteral("The disk is full."));
+    EXPECT_EQ(buttonsOf(&alert), QStringList{"OK"});
+
+    menuAction(app->mainWindow(), QStringLiteral("About Quillstar"))->trigger();
+    settle();
+    auto* about = app->mainWindow()->findChild<QMessageBox*>();
+    ASSERT_TRUE(about);
+    EXPECT_EQ(about->text(), QStringLiteral("Quillstar 2.3.1 (57)"));
+    EXPECT_EQ(buttonsOf(about), QStringList{"OK"});
+    about->close();
+    QApplication::setStyle(styleName);
 }
 
 TEST(MenuCommands, SupportLinkStartsAnEmailWithTheSubject)

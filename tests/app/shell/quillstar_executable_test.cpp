@@ -69,6 +69,7 @@ protected:
             return -1;
         }
         output = process->readAllStandardError();
+        standardOutput = process->readAllStandardOutput();
         return process->exitStatus() == QProcess::NormalExit ? process->exitCode() : -1;
     }
 
@@ -81,6 +82,7 @@ protected:
     QTemporaryDir home;
     QProcessEnvironment environment;
     QByteArray output;
+    QByteArray standardOutput;
 };
 
 } // namespace
@@ -135,4 +137,21 @@ TEST_F(QuillstarExecutable, ShowsTheStoredProductsInItsWindow)
     EXPECT_EQ(after.size(), QSize(1100, 740));
     // The sidebar lists the products read from the data folder.
     EXPECT_NE(before.copy(0, 0, 200, 200), after.copy(0, 0, 200, 200));
+}
+
+TEST_F(QuillstarExecutable, AnswersHelpVersionAndQuitWithoutADisplay)
+{
+    // As from a shell with no desktop session: no display of any kind.
+    for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"})
+        environment.remove(QString::fromLatin1(variable));
+
+    EXPECT_EQ(run({QStringLiteral("--version")}), 0) << output.toStdString();
+    EXPECT_TRUE(standardOutput.startsWith("Quillstar 1.")) << standardOutput.toStdString();
+
+    EXPECT_EQ(run({QStringLiteral("--help")}), 0) << output.toStdString();
+    EXPECT_TRUE(standardOutput.contains("--quit")) << standardOutput.toStdString();
+    EXPECT_TRUE(standardOutput.contains("--screenshot")) << standardOutput.toStdString();
+
+    EXPECT_EQ(run({QStringLiteral("--quit")}), 1);
+    EXPECT_EQ(output, QByteArray("Quillstar is not running.\n"));
 }

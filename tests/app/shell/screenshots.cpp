@@ -23,8 +23,10 @@
 #include "tests/support/child_mode.h"
 #include "tests/app/updates/update_test_support.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBuffer>
+#include <QComboBox>
 #include <QDir>
 #include <QFormLayout>
 #include <QIcon>
@@ -250,6 +252,13 @@ void aiSettings(Camera& camera)
     window.resize(SettingsWindow::width, 1100);
     camera.take(&window, "settings-ai-full");
     window.resize(SettingsWindow::width, SettingsWindow::minimumHeight);
+
+    // The connection chooser open, with its group titles.
+    QComboBox* chooser = view->connectionChooser();
+    chooser->showPopup();
+    camera.take(QTest::qWaitForWindowExposed(chooser->view()->window()) ? chooser->view()->window() : nullptr,
+                "settings-ai-connections");
+    chooser->hidePopup();
 
     const auto good = TestSupport::HttpAnswer::json(AISettingsViewTest::messagesAnswer());
     bench.vendor.answerNextJobs({good, good,

@@ -4,6 +4,7 @@
 #include "shell_fixture.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -55,6 +56,26 @@ TEST(SettingsWindow, RemembersTheChosenTab)
         work.defaults.set(QStringLiteral("settings.tab"), QStringLiteral("data"));
         window.present();
         EXPECT_EQ(window.currentTag(), QStringLiteral("data")) << "presenting shows the tab chosen last";
+    }
+}
+
+TEST(SettingsWindow, EscapeAndControlWCloseIt)
+{
+    Work work;
+    struct Key {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    for (const Key key : {Key{Qt::Key_Escape, {}}, Key{Qt::Key_W, Qt::ControlModifier}}) {
+        AITab ai;
+        auto* field = new QLineEdit(ai.page);
+        SettingsWindow window(work.products, work.defaults, ai.page);
+        window.present();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        // Typed where the user types: in a field of the tab.
+        field->setFocus();
+        QTest::keyClick(field, key.key, key.modifiers);
+        EXPECT_FALSE(window.isVisible()) << QKeySequence(key.key | key.modifiers).toString().toStdString();
     }
 }
 

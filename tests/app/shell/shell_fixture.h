@@ -4,10 +4,16 @@
 #include "data/action_store.h"
 #include "data/product_store.h"
 #include "data/user_defaults.h"
+#include "shell/appearance.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QHash>
+#include <QImage>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <cmath>
 #include <optional>
 
 namespace Quillstar::ShellTest {
@@ -63,6 +69,74 @@ inline void present(QWidget& widget, QSize size = {1000, 800})
     widget.resize(size);
     widget.show();
     settle();
+}
+
+// The application in the light or dark appearance for as long as it lives;
+// the style and palette of before come back afterwards.
+class AppearanceScope {
+public:
+    explicit AppearanceScope(Appearance::Mode mode)
+        : m_palette(QApplication::palette()), m_style(QApplication::style()->name())
+    {
+        Appearance::apply(mode);
+    }
+    AppearanceScope(const AppearanceScope&) = delete;
+    AppearanceScope& operator=(const AppearanceScope&) = delete;
+    ~AppearanceScope()
+    {
+        QApplication::setStyle(m_style);
+        QApplication::setPalette(m_palette);
+    }
+
+private:
+    QPalette m_palette;
+    QString m_style;
+};
+
+// WCAG 2 relative luminance of an opaque colour.
+inline double luminance(const QColor& color)
+{
+    const auto linear = [](double value) { return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(color.redF()) + 0.7152 * linear(color.greenF()) + 0.0722 * linear(color.blueF());
+}
+
+// A colour, with its alpha, laid over an opaque background.
+inline QColor over(const QColor& top, const QColor& bottom)
+{
+    const double alpha = top.alphaF();
+    const auto mix = [alpha](double a, double b) { return float(a * alpha + b * (1 - alpha)); };
+    return QColor::fromRgbF(mix(top.redF(), bottom.redF()), mix(top.greenF(), bottom.greenF()), mix(top.blueF(), bottom.blueF()));
+}
+
+// WCAG 2 contrast ratio of a colour drawn over an opaque background.
+inline double contrast(const QColor& foreground, const QColor& background)
+{
+    const double a = luminance(over(foreground, background));
+    const double b = luminance(background);
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// The contrast of the strongest ink in a picture of text against the
+// picture's most common colour (its background).
+inline double inkContrast(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb background = 0;
+    int most = -1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    double strongest = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        strongest = std::max(strongest, contrast(QColor(it.key()), QColor(background)));
+    return strongest;
 }
 
 } // namespace Quillstar::ShellTest

@@ -1,6 +1,7 @@
 #include "kit/plain_button.h"
 #include "shell/sidebar.h"
 #include "shell/welcome_view.h"
+#include "shell/appearance.h"
 #include "shell_fixture.h"
 
 #include <QAction>
@@ -207,6 +208,48 @@ TEST_F(SidebarTest, ContextMenuEditsOrAsksToDeleteThatRowsProduct)
 
     emit list()->customContextMenuRequested(list()->visualRect(rowTitled(QStringLiteral("Overview"))).center());
     EXPECT_FALSE(QApplication::activePopupWidget()) << "only product rows have a context menu";
+}
+
+TEST_F(SidebarTest, RightClickingAnotherRowNeitherSelectsNorOpensIt)
+{
+    const Product lumen = work.product(QStringLiteral("Lumen"));
+    const Product harbor = work.product(QStringLiteral("Harbor"));
+    open();
+    sidebar->setSelection(lumen.id);
+
+    // A real right button press and release on the other product's row, as a
+    // mouse gives it before the context menu opens.
+    const QPoint onHarbor = list()->visualRect(rowTitled(QStringLiteral("Harbor"))).center();
+    QTest::mousePress(list()->viewport(), Qt::RightButton, {}, onHarbor);
+    QTest::mouseRelease(list()->viewport(), Qt::RightButton, {}, onHarbor);
+    settle();
+    EXPECT_EQ(selectedTitles(), QStringList{"Lumen"});
+    EXPECT_TRUE(calls.selected.isEmpty());
+    EXPECT_EQ(calls.overview, 0);
+
+    choose(rowTitled(QStringLiteral("Harbor")), QStringLiteral("Edit Product"));
+    ASSERT_EQ(calls.edited.size(), 1);
+    EXPECT_EQ(calls.edited.first(), harbor);
+    EXPECT_EQ(selectedTitles(), QStringList{"Lumen"});
+    EXPECT_TRUE(calls.selected.isEmpty());
+
+    // The left button still chooses.
+    click(rowTitled(QStringLiteral("Harbor")));
+    EXPECT_EQ(calls.selected, QList<QUuid>{harbor.id});
+}
+
+TEST_F(SidebarTest, TheProductsHeadingIsReadableInBothAppearances)
+{
+    work.product(QStringLiteral("Lumen"));
+    for (const auto mode : {Appearance::Mode::light, Appearance::Mode::dark}) {
+        const AppearanceScope appearance(mode);
+        open();
+        const QRect heading = list()->visualRect(rowTitled(QStringLiteral("Products")));
+        // The list is transparent: the sidebar paints the background behind it.
+        const QImage picture = sidebar->grab(QRect(list()->viewport()->mapTo(sidebar.get(), heading.topLeft()), heading.size())).toImage();
+        EXPECT_GE(inkContrast(picture), 4.5) << (mode == Appearance::Mode::dark ? "dark" : "light");
+        sidebar.reset();
+    }
 }
 
 TEST_F(SidebarTest, ToolbarAndFeedbackRow)

@@ -6,6 +6,7 @@
 #include "kit/stat_tile.h"
 #include "kit/symbol.h"
 #include "kit/theme.h"
+#include "shell/appearance.h"
 #include "shell_fixture.h"
 
 #include <QApplication>
@@ -244,6 +245,55 @@ TEST(Theme, AccentFollowsTheAppearance)
     EXPECT_EQ(rgb(Theme::accent(light)), std::tuple(78, 28, 8));
     EXPECT_EQ(rgb(Theme::accent(dark)), std::tuple(86, 34, 13));
     EXPECT_EQ(rgb(Theme::buttonAccent()), std::tuple(78, 28, 8));
+}
+
+// Every colour the kit draws text in, on every background it draws that text
+// on, in both appearances: at least 4.5:1 (WCAG AA for text). The accent,
+// which the kit uses for symbols and outlines, needs 3:1 as a non-text colour.
+TEST(Theme, TextColoursAreReadableOnTheirBackgroundsInBothAppearances)
+{
+    using Background = QColor (*)(const QPalette&);
+    struct Case {
+        const char* what;
+        QColor (*foreground)(const QPalette&);
+        Background background;
+        double minimum;
+    };
+    const auto window = [](const QPalette& p) { return p.color(QPalette::Window); };
+    const auto card = [](const QPalette& p) { return Theme::controlBackground(p); };
+    const auto sidebar = [](const QPalette& p) { return Theme::sidebarBackground(p); };
+    const auto capsuleOnSidebar = [](const QPalette& p) { return over(Theme::tone(p, Theme::Tone::quaternary), Theme::sidebarBackground(p)); };
+    const auto capsuleOnCard = [](const QPalette& p) { return over(Theme::tone(p, Theme::Tone::quaternary), Theme::controlBackground(p)); };
+    const auto selectedRow = [](const QPalette& p) { return over(Theme::selectedRowFill(p), Theme::sidebarBackground(p)); };
+    const auto primary = [](const QPalette& p) { return Theme::tone(p, Theme::Tone::primary); };
+    const auto secondary = [](const QPalette& p) { return Theme::tone(p, Theme::Tone::secondary); };
+    const auto accent = [](const QPalette& p) { return Theme::accent(p); };
+    const auto onAccent = [](const QPalette& p) { return Theme::tone(p, Theme::Tone::onAccent); };
+    const auto buttonAccent = [](const QPalette&) { return Theme::buttonAccent(); };
+    const Case cases[] = {
+        {"primary on the window", primary, window, 4.5},
+        {"primary on a card", primary, card, 4.5},
+        {"primary on the sidebar", primary, sidebar, 4.5},
+        {"primary on the selected sidebar row", primary, selectedRow, 4.5},
+        {"secondary on the window", secondary, window, 4.5},
+        {"secondary on a card", secondary, card, 4.5},
+        {"secondary on the sidebar (headings, add row)", secondary, sidebar, 4.5},
+        {"secondary on a capsule in the sidebar (counts)", secondary, capsuleOnSidebar, 4.5},
+        {"secondary on a capsule on a card (chips)", secondary, capsuleOnCard, 4.5},
+        {"secondary on the selected sidebar row", secondary, selectedRow, 4.5},
+        {"text on a prominent button", onAccent, buttonAccent, 4.5},
+        {"accent symbols on the window", accent, window, 3.0},
+        {"accent symbols on a card", accent, card, 3.0},
+        {"accent symbols on the sidebar", accent, sidebar, 3.0},
+    };
+    for (const auto mode : {Appearance::Mode::light, Appearance::Mode::dark}) {
+        const AppearanceScope appearance(mode);
+        const QPalette palette = QApplication::palette();
+        for (const Case& c : cases) {
+            EXPECT_GE(contrast(c.foreground(palette), c.background(palette)), c.minimum)
+                << c.what << (mode == Appearance::Mode::dark ? " (dark)" : " (light)");
+        }
+    }
 }
 
 TEST(Symbol, EverySymbolOfTheTableDraws)
