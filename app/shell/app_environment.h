@@ -10,8 +10,13 @@ namespace Quillstar {
 class ActionStore;
 class AISettings;
 class AIUsageStore;
+class MeasurementStore;
+class PlanStore;
 class ProductStore;
+class ResearchStore;
 class Router;
+class ScheduleStore;
+class TessarynHandoffStore;
 class Updates;
 class UserDefaults;
 struct ViewTable;
@@ -22,10 +27,15 @@ struct ViewTable;
 struct AppEnvironment {
     ProductStore* store = nullptr;
     ActionStore* actions = nullptr;
+    ResearchStore* research = nullptr;
     AISettings* ai = nullptr;
+    PlanStore* plans = nullptr;
+    MeasurementStore* measurements = nullptr;
+    ScheduleStore* schedules = nullptr;
     AIUsageStore* usage = nullptr;
     Router* router = nullptr;
     Updates* updates = nullptr;
+    TessarynHandoffStore* handoffs = nullptr;
     UserDefaults* defaults = nullptr;
     // The screens and sheets of every subsystem, by kind.
     const ViewTable* views = nullptr;

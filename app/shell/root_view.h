@@ -29,6 +29,7 @@ public:
     QWidget* sidebar() const { return m_sidebar; }
     QWidget* detail() const { return m_detail; }
     QDialog* sheetDialog() const { return m_sheet; }
+    QDialog* restoreConfirmation() const { return m_restoring; }
     ErrorAlert* errorAlert() const { return m_alert; }
 
 private:
@@ -41,6 +42,7 @@ private:
     void updateDetail();
     void updateSheet();
     void updateFeedback();
+    void updateRestore();
     void updateDeleting();
     void updateAlert();
 
@@ -60,6 +62,7 @@ private:
     QPointer<QDialog> m_sheet;
     QString m_sheetID;
     QPointer<QDialog> m_feedback;
+    QPointer<QDialog> m_restoring;
     QPointer<QDialog> m_deleting;
     QPointer<ErrorAlert> m_alert;
     std::function<void()> m_alertClear;
