@@ -21,10 +21,10 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QScrollBar>
-#include <QTimer>
 #include <QFrame>
 #include <QLocale>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace Quillstar {
@@ -41,6 +41,9 @@ QWidget* section(QWidget* header)
     return block;
 }
 
+// Product cards made with the page; the rest wait until they come near the view.
+constexpr int eagerCards = 12;
+
 // Dividers between rows start where the row's text starts.
 constexpr int rowTextInset = 40;
 
@@ -53,7 +56,9 @@ QVBoxLayout* columnOf(QWidget* block)
 // expected to be until then.
 class CardSlot : public QWidget {
 public:
-    CardSlot(std::function<QWidget*()> make, int expectedHeight) : m_make(std::move(make))
+    // `shown` hears when the cell is first shown, and so can be placed.
+    CardSlot(std::function<QWidget*()> make, int expectedHeight, std::function<void()> shown)
+        : m_make(std::move(make)), m_shown(std::move(shown))
     {
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
@@ -70,8 +75,23 @@ public:
         layout()->addWidget(card);
     }
 
+protected:
+    void showEvent(QShowEvent*) override
+    {
+        if (m_make && m_shown)
+            m_shown();
+    }
+
+    // Drawn means in view: the card comes at the next turn.
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_make)
+            QTimer::singleShot(0, this, [this] { build(); });
+    }
+
 private:
     std::function<QWidget*()> m_make;
+    std::function<void()> m_shown;
 };
 
 } // namespace
@@ -128,18 +148,22 @@ void OverviewView::buildCardsInView()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     // What is in view and one more screenful below, so scrolling finds cards ready.
     const QRect near = viewport->rect().adjusted(0, 0, 0, viewport->height());
-    bool built = false;
+    bool again = false;
     for (const QPointer<QWidget>& slot : std::as_const(m_cardSlots)) {
         auto* cell = static_cast<CardSlot*>(slot.data());
         if (!cell || cell->built())
             continue;
+        // A cell just added is shown, and placed, a turn later; it asks for
+        // its card itself when it is drawn.
+        if (!cell->isVisible())
+            continue;
         if (QRect(cell->mapTo(viewport, QPoint(0, 0)), cell->size()).intersects(near)) {
             cell->build();
-            built = true;
+            again = true;
         }
     }
     // The cards made may be shorter than expected and bring more into view.
-    if (built)
+    if (again)
         scheduleCardBuild();
 }
 
@@ -255,14 +279,16 @@ QWidget* OverviewView::productsSection()
             connect(card, &ProductCard::clicked, this, [this, id = product.id] { openProduct(id, false); });
             return card;
         };
-        // The first card is made now and sets the height the others expect.
-        if (!expectedHeight) {
-            QWidget* first = make();
-            expectedHeight = first->sizeHint().height();
-            layout->addWidget(first);
+        // The cards a large window shows at once are made now; the first
+        // sets the height the others expect.
+        if (layout->count() < eagerCards) {
+            QWidget* card = make();
+            if (!expectedHeight)
+                expectedHeight = card->sizeHint().height();
+            layout->addWidget(card);
             continue;
         }
-        auto* cell = new CardSlot(std::move(make), *expectedHeight);
+        auto* cell = new CardSlot(std::move(make), *expectedHeight, [this] { scheduleCardBuild(); });
         m_cardSlots.append(cell);
         layout->addWidget(cell);
     }

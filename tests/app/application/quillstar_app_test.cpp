@@ -4,6 +4,7 @@
 #include "shell/data_settings_view.h"
 #include "shell/error_alert.h"
 #include "shell/goal_progress_view.h"
+#include "shell/product_card.h"
 #include "shell/root_view.h"
 #include "shell/settings_window.h"
 #include "kit/stat_tile.h"
@@ -274,6 +275,10 @@ TEST_F(QuillstarAppTest, TheOverviewShowsChannelsToReviewAndGoalBars)
         }
     }
     EXPECT_TRUE(tileShown);
+    QStringList cards;
+    for (ProductCard* card : overview->findChildren<ProductCard*>())
+        cards.append(card->accessibleName());
+    EXPECT_EQ(cards, (QStringList{"Open Inkwell", "Open Lanternfish"}));
     const QList<GoalProgressView*> bars = overview->findChildren<GoalProgressView*>();
     ASSERT_EQ(bars.size(), 1);
     EXPECT_DOUBLE_EQ(bars.first()->fraction(), 0.4);

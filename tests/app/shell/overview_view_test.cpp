@@ -12,6 +12,8 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -229,6 +231,29 @@ TEST_F(OverviewTest, ProductCardsCountTheirWorkAndOpenTheProductAsItWas)
 
     QTest::mouseClick(cards[1], Qt::LeftButton);
     EXPECT_EQ(opened, (QList<Opened>{{bare.id, false}})) << "a card leaves the tab as it was";
+}
+
+TEST_F(OverviewTest, ProductCardsAreMadeAsTheyComeIntoView)
+{
+    for (int i = 0; i < 90; ++i)
+        work.product(QStringLiteral("Product %1").arg(i));
+    open();
+    const auto cards = [&] { return view->findChildren<ProductCard*>().size(); };
+    const qsizetype first = cards();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 90) << "cards far below the window wait";
+
+    auto* page = view->findChild<QScrollArea*>();
+    ASSERT_TRUE(page);
+    page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+    settle();
+    EXPECT_GT(cards(), first);
+    // The last card is made once it is in view, and opens its product.
+    const QList<ProductCard*> made = view->findChildren<ProductCard*>();
+    const auto last = std::find_if(made.begin(), made.end(), [](ProductCard* c) { return c->accessibleName() == QStringLiteral("Open Product 89"); });
+    ASSERT_NE(last, made.end());
+    QTest::mouseClick(*last, Qt::LeftButton);
+    EXPECT_EQ(opened.size(), 1);
 }
 
 TEST_F(OverviewTest, AddAndImportControls)
