@@ -226,6 +226,20 @@ TEST_F(QuillstarAppTest, ExportThenRestoreIntoAnotherFolderThroughTheCommands)
     settle();
     EXPECT_EQ(router().errorMessage(), QString::fromUtf8(WorkRestore::nothingNew));
     EXPECT_EQ(environment().actions->actions(), actions);
+
+    // A file that is no export: its sentence, and no confirmation.
+    router().setErrorMessage(std::nullopt);
+    const QString notAnExport = QDir(elsewhere.path()).filePath(QStringLiteral("notes.json"));
+    QFile notes(notAnExport);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("not json");
+    notes.close();
+    answerNextPanel(notAnExport);
+    menuAction(app->mainWindow(), QStringLiteral("Restore from Export…"))->trigger();
+    settle();
+    EXPECT_TRUE(router().errorMessage());
+    EXPECT_FALSE(router().restore());
+    EXPECT_FALSE(root()->restoreConfirmation());
     app.reset();
 }
 
