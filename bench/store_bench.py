@@ -94,7 +94,7 @@ def main():
     parser.add_argument("--start-actions", type=int, default=10000)
     arguments = parser.parse_args()
     tool = os.path.join(arguments.build, "bench", "bench_store_files")
-    app = os.path.join(arguments.build, "app", "shell", "quillstar")
+    app = os.path.join(arguments.build, "app", "application", "quillstar")
 
     print("| actions | file | load: project | load: Python | × | save: project | save: Python | × "
           "| peak load: project | peak load: Python |")

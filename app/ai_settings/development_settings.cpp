@@ -16,7 +16,6 @@ namespace {
 // Keys of other subsystems that the copy takes over.
 constexpr auto settingsTabKey = "settings.tab";
 constexpr auto settingsTabs = {"ai", "data"};
-constexpr auto searchPropertyPrefix = "search.property.";
 
 struct ConnectionIDs {
     QSet<QString> all;
@@ -65,8 +64,8 @@ bool allowed(const QString& key, const UserDefaults::Value& value, const Connect
                 return true;
         return false;
     }
-    if (key.startsWith(QLatin1String(searchPropertyPrefix)))
-        return textValue && QSCore::parseUuid(QStringView(key).sliced(qstrlen(searchPropertyPrefix)));
+    if (key.startsWith(QLatin1String(searchPropertyKeyPrefix)))
+        return textValue && QSCore::parseUuid(QStringView(key).sliced(qstrlen(searchPropertyKeyPrefix)));
 
     for (const Field field : AISettingsKeys::allFields) {
         const QString prefix = AISettingsKeys::prefix(field);

@@ -9,12 +9,17 @@
 #include "kit/symbol.h"
 #include "kit/theme.h"
 #include "work_export/work_export_panel.h"
+#include "work_export/work_report_panel.h"
+
+#include "companion/tessaryn_import.h"
+#include "slide_render/slide_renderer.h"
 
 #include "ai_settings/ai_settings_view.h"
 #include "data/user_defaults.h"
 #include "shell/data_settings_view.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QSystemTrayIcon>
 
 namespace Quillstar {
@@ -36,8 +41,12 @@ QIcon trayIcon()
 QuillstarApp::QuillstarApp() : QuillstarApp(Options{}) {}
 
 QuillstarApp::QuillstarApp(Options options)
-    : m_ai(options.defaults ? *options.defaults : UserDefaults::standard()), m_updates(options.updates), m_views(applicationViews()),
-      m_options(std::move(options))
+    : m_ai(options.defaults ? *options.defaults : UserDefaults::standard()),
+      m_plans([this](const QUuid& productID) {
+          const QList<Product>& products = m_store.products();
+          return std::any_of(products.begin(), products.end(), [&](const Product& p) { return p.id == productID; });
+      }),
+      m_updates(options.updates), m_views(applicationViews()), m_options(std::move(options))
 {
     if (!m_options.defaults)
         m_options.defaults = &UserDefaults::standard();
@@ -45,6 +54,16 @@ QuillstarApp::QuillstarApp(Options options)
         m_options.feedbackBase = FeedbackSender::productionBase();
     if (!m_options.work.exportWork)
         m_options.work.exportWork = [this] { exportWork(); };
+    if (!m_options.work.exportReport)
+        m_options.work.exportReport = [this] { exportReport(); };
+    if (!m_options.work.startRestore)
+        m_options.work.startRestore = [this] { startRestore(); };
+    m_router.setImportReader([]() -> Router::ImportReader::result_type {
+        auto result = TessarynImport::read(TessarynImport::databaseFile());
+        if (auto* products = std::get_if<QList<Product>>(&result))
+            return std::move(*products);
+        return std::get<TessarynImportError>(result).description();
+    });
 
     m_updates.setActivation([this] {
         if (m_mainWindow) {
@@ -74,10 +93,13 @@ AppEnvironment QuillstarApp::environment()
     environment.actions = &m_actions;
     environment.research = &m_research;
     environment.ai = &m_ai;
-    environment.usage = &m_usage;
     environment.plans = &m_plans;
+    environment.measurements = &m_measurements;
+    environment.schedules = &m_schedules;
+    environment.usage = &m_usage;
     environment.router = &m_router;
     environment.updates = &m_updates;
+    environment.handoffs = &m_handoffs;
     environment.defaults = m_options.defaults;
     environment.views = &m_views;
     environment.showSettings = [this] { showSettings(); };
@@ -124,32 +146,50 @@ SettingsWindow* QuillstarApp::makeSettingsWindow()
     DataSettingsView* data = window->dataTab();
     data->onExport = m_options.work.exportWork;
     data->onImport = [this] { m_router.startImport(); };
+    data->onRestore = m_options.work.startRestore;
+    data->onReport = m_options.work.exportReport;
     return window;
 }
 
-void QuillstarApp::exportWork()
+QWidget* QuillstarApp::panelParent() const
 {
     // The panel belongs to the window the command came from: the main
     // window's menu, or the settings window's Data tab.
     QWidget* parent = QApplication::activeWindow();
-    if (!parent)
-        parent = m_mainWindow;
+    return parent ? parent : m_mainWindow.data();
+}
+
+void QuillstarApp::exportWork()
+{
     // One export at a time: the command again while one runs does nothing.
     if (m_exporting)
         return;
     m_exporting = true;
-    WorkExportPanel::exportWork(this, parent, [this](std::optional<QString> failure) {
+    WorkExportPanel::exportWork(this, panelParent(), [this](std::optional<QString> failure) {
         m_exporting = false;
         if (failure)
             m_router.setErrorMessage(*failure);
     });
 }
 
+void QuillstarApp::exportReport()
+{
+    if (auto failure = WorkReportPanel::exportReport(panelParent(), m_store, m_actions, m_research, m_measurements))
+        m_router.setErrorMessage(std::move(failure));
+}
+
+void QuillstarApp::startRestore()
+{
+    m_router.startRestore(panelParent());
+}
+
 void QuillstarApp::startupTask()
 {
     m_updates.start();
-    // Importing missing product icons from Tessaryn and starting scheduled
-    // research join here, in this order, with their stores.
+    TessarynImport::importMissingIcons(m_store);
+    m_schedules.start(m_store, m_research, m_ai, m_usage);
+    // Done here, before any post is drawn, so the first export does not wait for it.
+    SlideRender::SlideRenderer::loadFonts();
 }
 
 void QuillstarApp::quit()

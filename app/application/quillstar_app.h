@@ -10,10 +10,13 @@
 
 #include "ai_settings/ai_settings.h"
 #include "ai_settings/ai_usage_store.h"
+#include "companion/tessaryn_handoff_store.h"
 #include "data/action_store.h"
 #include "data/product_store.h"
+#include "measurements/measurement_store.h"
 #include "research/plan_store.h"
 #include "research/research_store.h"
+#include "research/schedule_store.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -39,8 +42,8 @@ public:
     struct Options {
         Updates::Environment updates;
         bool trayIcon = true; // where the desktop has a tray
-        // A command left unset is one this build does not have, except
-        // "Export Work…", which is the work export unless replaced.
+        // The work commands: the export, the report and the restore unless
+        // replaced.
         WorkCommands work;
         // The user's settings; the application's own file when absent.
         UserDefaults* defaults = nullptr;
@@ -66,7 +69,9 @@ public:
     MenuBarContent* menuBarContent() const { return m_menuBarContent.get(); }
 
     // Steps that run each time the main window's content is shown; each is
-    // safe to repeat.
+    // safe to repeat: the update host, the companion's missing product
+    // icons, the research schedules' runner (started once) and the slide
+    // typefaces.
     void startupTask();
 
     void quit();
@@ -79,20 +84,27 @@ private:
     // says; a failure becomes the router's error.
     void exportWork();
     bool m_exporting = false;
+    // "Export Report…": the readable report of the stores as they are now,
+    // saved where the user says; a failure becomes the router's error.
+    void exportReport();
+    // "Restore from Export…": asks for an export and holds it for the
+    // main window's confirmation.
+    void startRestore();
+    // The window a command's panel belongs to: the active one, else the main window.
+    QWidget* panelParent() const;
 
     // Declaration order is start-up order.
     ProductStore m_store;
     ActionStore m_actions;
     ResearchStore m_research;
     AISettings m_ai;
+    PlanStore m_plans;
+    MeasurementStore m_measurements;
+    ScheduleStore m_schedules;
     AIUsageStore m_usage;
-    // A plan for a product deleted while its job ran is dropped.
-    PlanStore m_plans{[this](const QUuid& id) {
-        const QList<Product>& products = m_store.products();
-        return std::any_of(products.begin(), products.end(), [&](const Product& p) { return p.id == id; });
-    }};
     Router m_router;
     Updates m_updates;
+    TessarynHandoffStore m_handoffs;
     ViewTable m_views;
 
     Options m_options;

@@ -10,6 +10,10 @@
 
 namespace Quillstar {
 
+// The key that remembers a product's Search Console property is this
+// followed by the product's id.
+inline constexpr auto searchPropertyKeyPrefix = "search.property.";
+
 // The user's settings: a typed key-value store that keeps text, whole
 // numbers, real numbers, Booleans, data and lists of text apart, written
 // atomically to one JSON file after every change.

@@ -10,10 +10,12 @@ namespace Quillstar {
 class ActionStore;
 class AISettings;
 class AIUsageStore;
+class MeasurementStore;
 class PlanStore;
 class ProductStore;
 class ResearchStore;
 class Router;
+class ScheduleStore;
 class TessarynHandoffStore;
 class Updates;
 class UserDefaults;
@@ -27,11 +29,13 @@ struct AppEnvironment {
     ActionStore* actions = nullptr;
     ResearchStore* research = nullptr;
     AISettings* ai = nullptr;
-    AIUsageStore* usage = nullptr;
     PlanStore* plans = nullptr;
+    MeasurementStore* measurements = nullptr;
+    ScheduleStore* schedules = nullptr;
+    AIUsageStore* usage = nullptr;
     Router* router = nullptr;
-    TessarynHandoffStore* handoffs = nullptr;
     Updates* updates = nullptr;
+    TessarynHandoffStore* handoffs = nullptr;
     UserDefaults* defaults = nullptr;
     // The screens and sheets of every subsystem, by kind.
     const ViewTable* views = nullptr;

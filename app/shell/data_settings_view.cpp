@@ -82,7 +82,25 @@ DataSettingsView::DataSettingsView(ProductStore& products, QWidget* parent) : QW
         if (onExport)
             onExport();
     });
-    column->addWidget(formSection({{QString::fromUtf8(exportLabel), m_export}}, QString::fromUtf8(exportFooter)));
+    m_restore = new QPushButton(QString::fromUtf8(restoreTitle));
+    m_restore->setObjectName(QStringLiteral("restore"));
+    connect(m_restore, &QPushButton::clicked, this, [this] {
+        // The settings window goes before the open panel does.
+        if (QWidget* settings = window(); settings && settings != this)
+            settings->close();
+        if (onRestore)
+            onRestore();
+    });
+    column->addWidget(formSection({{QString::fromUtf8(exportLabel), m_export}, {QString::fromUtf8(restoreLabel), m_restore}},
+                                  QString::fromUtf8(exportFooter)));
+
+    m_report = new QPushButton(QString::fromUtf8(reportTitle));
+    m_report->setObjectName(QStringLiteral("report"));
+    connect(m_report, &QPushButton::clicked, this, [this] {
+        if (onReport)
+            onReport();
+    });
+    column->addWidget(formSection({{QString::fromUtf8(reportLabel), m_report}}, QString::fromUtf8(reportFooter)));
 
     m_import = new QPushButton(QString::fromUtf8(importTitle));
     m_import->setObjectName(QStringLiteral("import"));
@@ -108,7 +126,9 @@ DataSettingsView::DataSettingsView(ProductStore& products, QWidget* parent) : QW
 
 void DataSettingsView::updateButtons()
 {
-    m_export->setEnabled(!m_products.products().isEmpty());
+    const bool hasProducts = !m_products.products().isEmpty();
+    m_export->setEnabled(hasProducts);
+    m_report->setEnabled(hasProducts);
 }
 
 } // namespace Quillstar

@@ -5,16 +5,29 @@
 
 #include "data/json_store.h"
 #include "research/plan_store.h"
+#include "research/research_store.h"
+
+#include <cstring>
 
 namespace Quillstar {
 
 namespace {
+
+constexpr auto planTitle = "Plan";
 
 ErrorSources::Source storeSource(const QString& title, JsonStore* store)
 {
     return {title, [store] { return store->errorMessage(); }, [store] { store->clearErrorMessage(); },
         [store](QObject* receiver, std::function<void()> handler) {
             QObject::connect(store, &JsonStore::errorMessageChanged, receiver, std::move(handler));
+        }};
+}
+
+ErrorSources::Source planSource(PlanStore* plans)
+{
+    return {QString::fromUtf8(planTitle), [plans] { return plans->errorMessage(); }, [plans] { plans->clearErrorMessage(); },
+        [plans](QObject* receiver, std::function<void()> handler) {
+            QObject::connect(plans, &PlanStore::errorMessageChanged, receiver, std::move(handler));
         }};
 }
 
@@ -33,15 +46,11 @@ ErrorSources ErrorSources::of(const AppEnvironment& environment)
 {
     ErrorSources sources;
     for (const WorkStore& entry : workStores) {
-        if (JsonStore* store = entry.store ? entry.store(environment) : nullptr)
+        if (JsonStore* store = entry.store(environment))
             sources.add(storeSource(QString::fromUtf8(entry.alertTitle), store));
-    }
-    // The plan job's failures; the plan store keeps no file, so it is not a work store.
-    if (PlanStore* plans = environment.plans) {
-        sources.add({QStringLiteral("Plan"), [plans] { return plans->errorMessage(); }, [plans] { plans->clearErrorMessage(); },
-            [plans](QObject* receiver, std::function<void()> handler) {
-                QObject::connect(plans, &PlanStore::errorMessageChanged, receiver, std::move(handler));
-            }});
+        // The plan store keeps no file; its errors show after research's.
+        if (std::strcmp(entry.fileName, ResearchStore::fileName) == 0 && environment.plans)
+            sources.add(planSource(environment.plans));
     }
     Router* router = environment.router;
     sources.add({QStringLiteral("Quillstar"), [router] { return router->errorMessage(); },

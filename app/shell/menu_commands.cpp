@@ -17,21 +17,18 @@
 
 namespace Quillstar {
 
-const QString MenuCommands::exportUnavailable = QStringLiteral("Exporting work is not available in this version of Quillstar.");
-const QString MenuCommands::reportUnavailable = QStringLiteral("Exporting a report is not available in this version of Quillstar.");
-const QString MenuCommands::restoreUnavailable = QStringLiteral("Restoring from an export is not available in this version of Quillstar.");
-
 namespace {
 
 const QString aboutText = QStringLiteral("Quillstar %1 (%2)");
 const QString aboutDetail = QStringLiteral("Plan and carry out the launch marketing of your products with the AI connections you bring.");
 
-// Runs the command, or reports that this build does not have it.
-std::function<void()> orReport(const std::function<void()>& command, Router* router, const QString& unavailable)
+// Runs the command when one is set.
+std::function<void()> run(std::function<void()> command)
 {
-    if (command)
-        return command;
-    return [router, unavailable] { router->setErrorMessage(unavailable); };
+    return [command = std::move(command)] {
+        if (command)
+            command();
+    };
 }
 
 } // namespace
@@ -48,9 +45,9 @@ MenuCommands::MenuCommands(const AppEnvironment& environment, std::function<void
     m_file->addAction(QStringLiteral("Import from Tessaryn…"), router, &Router::startImport);
     m_file->addSeparator();
     m_exportWork = m_file->addAction(QStringLiteral("Export Work…"), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_E), this,
-        orReport(m_environment.work.exportWork, router, exportUnavailable));
-    m_exportReport = m_file->addAction(QStringLiteral("Export Report…"), this, orReport(m_environment.work.exportReport, router, reportUnavailable));
-    m_file->addAction(QStringLiteral("Restore from Export…"), this, orReport(m_environment.work.startRestore, router, restoreUnavailable));
+        run(m_environment.work.exportWork));
+    m_exportReport = m_file->addAction(QStringLiteral("Export Report…"), this, run(m_environment.work.exportReport));
+    m_file->addAction(QStringLiteral("Restore from Export…"), this, run(m_environment.work.startRestore));
     m_file->addSeparator();
     QAction* settings = m_file->addAction(QStringLiteral("Settings…"), QKeySequence(Qt::CTRL | Qt::Key_Comma), this, [this] {
         if (m_environment.showSettings)

@@ -23,11 +23,6 @@ class MenuCommands : public QObject {
     Q_OBJECT
 
 public:
-    // Said when a work command is not part of this build.
-    static const QString exportUnavailable;
-    static const QString reportUnavailable;
-    static const QString restoreUnavailable;
-
     // "Settings…" and the work commands are the environment's; `quit` ends the application.
     MenuCommands(const AppEnvironment& environment, std::function<void()> quit, QMainWindow& window);
 

@@ -8,15 +8,16 @@
 
 namespace Quillstar::OverviewFigures {
 
-QList<GrowthAction> openActions(const QList<Product>& products, const QList<GrowthAction>& actions)
+ActionRefs openActions(const QList<Product>& products, const QList<GrowthAction>& actions)
 {
     QSet<QUuid> productIDs;
+    productIDs.reserve(products.size());
     for (const Product& product : products)
         productIDs.insert(product.id);
-    QList<GrowthAction> open;
+    ActionRefs open;
     for (const GrowthAction& action : actions) {
         if (!action.isComplete && productIDs.contains(action.productID))
-            open.append(action);
+            open.append(&action);
     }
     return open;
 }
@@ -33,7 +34,7 @@ int timingRank(ActionTiming timing)
     return 9;
 }
 
-QList<GrowthAction> nextActions(const QList<GrowthAction>& open, QSCore::Date now)
+ActionRefs nextActions(const ActionRefs& open, QSCore::Date now)
 {
     // Each action's key is worked out once, with its timing at `now`, so the
     // sort compares plain values and the order is a strict weak ordering.
@@ -45,23 +46,24 @@ QList<GrowthAction> nextActions(const QList<GrowthAction>& open, QSCore::Date no
     QList<Keyed> keyed;
     keyed.reserve(open.size());
     for (qsizetype i = 0; i < open.size(); ++i) {
-        const GrowthAction& action = open[i];
+        const GrowthAction& action = *open[i];
         keyed.append({{timingRank(action.timing(now)), action.priority.value_or(missingPriority), action.createdAt.seconds}, i});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
-    QList<GrowthAction> sorted;
+    ActionRefs sorted;
     sorted.reserve(open.size());
     for (const Keyed& entry : keyed)
         sorted.append(open[entry.index]);
     return sorted;
 }
 
-Figures figures(const QList<GrowthAction>& open, const QList<GrowthAction>& actions, QSCore::Date now)
+Figures figures(const ActionRefs& open, const QList<GrowthAction>& actions, const QList<ResearchFinding>& findings,
+                QSCore::Date now)
 {
     Figures result;
     result.openActions = int(open.size());
-    for (const GrowthAction& action : open) {
-        const ActionTiming timing = action.timing(now);
+    for (const GrowthAction* action : open) {
+        const ActionTiming timing = action->timing(now);
         if (timing == ActionTiming::overdue || timing == ActionTiming::thisWeek)
             ++result.dueNow;
     }
@@ -70,19 +72,23 @@ Figures figures(const QList<GrowthAction>& open, const QList<GrowthAction>& acti
         if (action.completedAt && *action.completedAt >= weekStart)
             ++result.completedInSevenDays;
     }
+    result.channelsToReview = int(std::count_if(findings.begin(), findings.end(),
+                                                [](const ResearchFinding& f) { return f.status == ResearchStatus::new_; }));
     return result;
 }
 
-ProductCounts productCounts(const QList<GrowthAction>& actions, const QUuid& productID)
+QHash<QUuid, ProductCounts> productCounts(const QList<GrowthAction>& actions, const QList<ResearchFinding>& findings)
 {
-    ProductCounts counts;
+    QHash<QUuid, ProductCounts> counts;
     for (const GrowthAction& action : actions) {
-        if (action.productID != productID)
-            continue;
-        if (action.isComplete)
-            ++counts.done;
-        else
-            ++counts.open;
+        ProductCounts& product = counts[action.productID];
+        ++(action.isComplete ? product.done : product.open);
+    }
+    for (const ResearchFinding& finding : findings) {
+        if (finding.status == ResearchStatus::planned)
+            ++counts[finding.productID].channels;
+        else if (finding.status == ResearchStatus::new_)
+            ++counts[finding.productID].toReview;
     }
     return counts;
 }

@@ -6,6 +6,8 @@
 #include "kit/divider.h"
 #include "data/action_store.h"
 #include "data/product_store.h"
+#include "measurements/measurement_store.h"
+#include "research/research_store.h"
 #include "next_action_row.h"
 #include "kit/next_step.h"
 #include "overview_figures.h"
@@ -17,9 +19,12 @@
 #include "kit/symbol.h"
 #include "kit/text_label.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFrame>
 #include <QLocale>
+#include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace Quillstar {
@@ -36,6 +41,9 @@ QWidget* section(QWidget* header)
     return block;
 }
 
+// Product cards made with the page; the rest wait until they come near the view.
+constexpr int eagerCards = 12;
+
 // Dividers between rows start where the row's text starts.
 constexpr int rowTextInset = 40;
 
@@ -44,18 +52,65 @@ QVBoxLayout* columnOf(QWidget* block)
     return static_cast<QVBoxLayout*>(block->layout());
 }
 
+// A grid cell that makes its card when asked, as tall as the card is
+// expected to be until then.
+class CardSlot : public QWidget {
+public:
+    // `shown` hears when the cell is first shown, and so can be placed.
+    CardSlot(std::function<QWidget*()> make, int expectedHeight, std::function<void()> shown)
+        : m_make(std::move(make)), m_shown(std::move(shown))
+    {
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        setMinimumHeight(expectedHeight);
+    }
+
+    bool built() const { return !m_make; }
+    void build()
+    {
+        if (!m_make)
+            return;
+        QWidget* card = std::exchange(m_make, nullptr)();
+        setMinimumHeight(0);
+        layout()->addWidget(card);
+    }
+
+protected:
+    void showEvent(QShowEvent*) override
+    {
+        if (m_make && m_shown)
+            m_shown();
+    }
+
+    // Drawn means in view: the card comes at the next turn.
+    void paintEvent(QPaintEvent*) override
+    {
+        if (m_make)
+            QTimer::singleShot(0, this, [this] { build(); });
+    }
+
+private:
+    std::function<QWidget*()> m_make;
+    std::function<void()> m_shown;
+};
+
 } // namespace
 
-OverviewView::OverviewView(ProductStore& products, ActionStore& actions, QWidget* parent)
-    : QWidget(parent), m_products(products), m_actions(actions)
+OverviewView::OverviewView(ProductStore& products, ActionStore& actions, ResearchStore& research,
+                           MeasurementStore& measurements, QWidget* parent)
+    : QWidget(parent), m_products(products), m_actions(actions), m_research(research), m_measurements(measurements)
 {
     setWindowTitle(QString::fromUtf8(title));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     m_page = new Page;
     layout->addWidget(m_page);
+    m_page->viewport()->installEventFilter(this);
+    connect(m_page->verticalScrollBar(), &QScrollBar::valueChanged, this, &OverviewView::scheduleCardBuild);
     connect(&m_products, &ProductStore::changed, this, [this] { m_rebuild.schedule(); });
     connect(&m_actions, &ActionStore::changed, this, [this] { m_rebuild.schedule(); });
+    connect(&m_research, &ResearchStore::changed, this, [this] { m_rebuild.schedule(); });
+    connect(&m_measurements, &MeasurementStore::changed, this, [this] { m_rebuild.schedule(); });
     rebuild();
 }
 
@@ -64,6 +119,52 @@ void OverviewView::showEvent(QShowEvent* event)
     // The timings depend on the clock: showing the overview again reads it afresh.
     m_rebuild.schedule();
     QWidget::showEvent(event);
+}
+
+bool OverviewView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_page->viewport() && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        scheduleCardBuild();
+    return QWidget::eventFilter(watched, event);
+}
+
+void OverviewView::scheduleCardBuild()
+{
+    if (m_cardBuildScheduled)
+        return;
+    m_cardBuildScheduled = true;
+    // Once the layouts have placed the cells.
+    QTimer::singleShot(0, this, [this] {
+        m_cardBuildScheduled = false;
+        buildCardsInView();
+    });
+}
+
+void OverviewView::buildCardsInView()
+{
+    QWidget* viewport = m_page->viewport();
+    if (!viewport->isVisible() || viewport->height() <= 0)
+        return;
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // What is in view and one more screenful below, so scrolling finds cards ready.
+    const QRect near = viewport->rect().adjusted(0, 0, 0, viewport->height());
+    bool again = false;
+    for (const QPointer<QWidget>& slot : std::as_const(m_cardSlots)) {
+        auto* cell = static_cast<CardSlot*>(slot.data());
+        if (!cell || cell->built())
+            continue;
+        // A cell just added is shown, and placed, a turn later; it asks for
+        // its card itself when it is drawn.
+        if (!cell->isVisible())
+            continue;
+        if (QRect(cell->mapTo(viewport, QPoint(0, 0)), cell->size()).intersects(near)) {
+            cell->build();
+            again = true;
+        }
+    }
+    // The cards made may be shorter than expected and bring more into view.
+    if (again)
+        scheduleCardBuild();
 }
 
 void OverviewView::changeEvent(QEvent* event)
@@ -87,30 +188,32 @@ void OverviewView::rebuild()
     auto* heading = new TextLabel(QString::fromUtf8(title), Theme::TextStyle::largeTitle);
     heading->setWeight(QFont::Bold);
     m_page->addWidget(heading);
-    m_page->addWidget(figuresSection(now));
-    m_page->addWidget(nextActionsSection(now));
+    // Pointers into the action store's list, which cannot change while this runs.
+    const OverviewFigures::ActionRefs open = OverviewFigures::openActions(m_products.products(), m_actions.actions());
+    m_page->addWidget(figuresSection(open, now));
+    m_page->addWidget(nextActionsSection(open, now));
     m_page->addWidget(productsSection());
     m_page->setUpdatesEnabled(true);
+    scheduleCardBuild();
 }
 
-QWidget* OverviewView::figuresSection(QSCore::Date now)
+QWidget* OverviewView::figuresSection(const OverviewFigures::ActionRefs& open, QSCore::Date now)
 {
-    const QList<GrowthAction> open = OverviewFigures::openActions(m_products.products(), m_actions.actions());
-    const OverviewFigures::Figures figures = OverviewFigures::figures(open, m_actions.actions(), now);
+    const OverviewFigures::Figures figures = OverviewFigures::figures(open, m_actions.actions(), m_research.findings(), now);
     auto* grid = new QWidget;
     grid->setObjectName(QStringLiteral("figures"));
     auto* layout = new AdaptiveGridLayout(170, 12, grid);
     layout->setSpreadsFewCells(true);
     layout->addWidget(new StatTile(QString::fromUtf8(openActionsTitle), figures.openActions, QStringLiteral("checklist")));
     layout->addWidget(new StatTile(QString::fromUtf8(dueNowTitle), figures.dueNow, QStringLiteral("calendar")));
+    layout->addWidget(new StatTile(QString::fromUtf8(channelsToReviewTitle), figures.channelsToReview, QStringLiteral("tray.full")));
     layout->addWidget(new StatTile(QString::fromUtf8(completedTitle), figures.completedInSevenDays, QStringLiteral("checkmark.circle")));
     return grid;
 }
 
-QWidget* OverviewView::nextActionsSection(QSCore::Date now)
+QWidget* OverviewView::nextActionsSection(const OverviewFigures::ActionRefs& open, QSCore::Date now)
 {
     const QList<Product>& products = m_products.products();
-    const QList<GrowthAction> open = OverviewFigures::openActions(products, m_actions.actions());
     QWidget* block = section(new SectionHeader(QString::fromUtf8(nextActionsTitle), int(open.size())));
     block->setObjectName(QStringLiteral("nextActions"));
 
@@ -124,9 +227,9 @@ QWidget* OverviewView::nextActionsSection(QSCore::Date now)
 
     auto* list = new Card(4);
     list->setObjectName(QStringLiteral("nextActionList"));
-    const QList<GrowthAction> next = OverviewFigures::nextActions(open, now);
+    const OverviewFigures::ActionRefs next = OverviewFigures::nextActions(open, now);
     for (qsizetype i = 0; i < next.size() && i < OverviewFigures::nextActionLimit; ++i) {
-        const GrowthAction& action = next[i];
+        const GrowthAction& action = *next[i];
         std::optional<Product> product;
         for (const Product& candidate : products) {
             if (candidate.id == action.productID) {
@@ -167,10 +270,27 @@ QWidget* OverviewView::productsSection()
 
     auto* grid = new QWidget;
     auto* layout = new AdaptiveGridLayout(280, 12, grid);
+    const auto counts = OverviewFigures::productCounts(m_actions.actions(), m_research.findings());
+    m_cardSlots.clear();
+    std::optional<int> expectedHeight;
     for (const Product& product : products) {
-        auto* card = new ProductCard(product, OverviewFigures::productCounts(m_actions.actions(), product.id));
-        connect(card, &ProductCard::clicked, this, [this, id = product.id] { openProduct(id, false); });
-        layout->addWidget(card);
+        auto make = [this, product, shown = counts.value(product.id), goal = GoalBar::of(product.id, m_measurements)] {
+            auto* card = new ProductCard(product, shown, goal);
+            connect(card, &ProductCard::clicked, this, [this, id = product.id] { openProduct(id, false); });
+            return card;
+        };
+        // The cards a large window shows at once are made now; the first
+        // sets the height the others expect.
+        if (layout->count() < eagerCards) {
+            QWidget* card = make();
+            if (!expectedHeight)
+                expectedHeight = card->sizeHint().height();
+            layout->addWidget(card);
+            continue;
+        }
+        auto* cell = new CardSlot(std::move(make), *expectedHeight, [this] { scheduleCardBuild(); });
+        m_cardSlots.append(cell);
+        layout->addWidget(cell);
     }
     auto* addCard = new AddProductCard;
     addCard->onNewProduct = [this] {

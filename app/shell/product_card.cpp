@@ -1,5 +1,6 @@
 #include "product_card.h"
 
+#include "goal_progress_view.h"
 #include "kit/card.h"
 #include "product_badge.h"
 #include "kit/symbol_view.h"
@@ -30,7 +31,8 @@ QWidget* figure(int value, const QString& label)
 
 } // namespace
 
-ProductCard::ProductCard(const Product& product, const OverviewFigures::ProductCounts& counts, QWidget* parent)
+ProductCard::ProductCard(const Product& product, const OverviewFigures::ProductCounts& counts,
+                         const std::optional<GoalBar::Progress>& goal, QWidget* parent)
     : PlainButton(Qt::Vertical, parent), m_host(OverviewFigures::websiteHost(product.website))
 {
     setAccessibleName(QString::fromUtf8(openPrefix) + product.name);
@@ -57,16 +59,21 @@ ProductCard::ProductCard(const Product& product, const OverviewFigures::ProductC
     header->addWidget(new SymbolView(QStringLiteral("chevron.right"), 12, Theme::Tone::tertiary), 0, Qt::AlignVCenter);
     frame->body()->addLayout(header);
 
-    m_figures = {
-        {QString::fromUtf8(openTitle), QLocale().toString(counts.open)},
-        {QString::fromUtf8(doneTitle), QLocale().toString(counts.done)},
-    };
+    const std::pair<int, const char*> shown[] = {
+        {counts.open, openTitle}, {counts.done, doneTitle}, {counts.channels, channelsTitle}, {counts.toReview, toReviewTitle}};
     auto* figures = new QHBoxLayout;
     figures->setSpacing(18);
-    figures->addWidget(figure(counts.open, QString::fromUtf8(openTitle)));
-    figures->addWidget(figure(counts.done, QString::fromUtf8(doneTitle)));
+    for (const auto& [value, title] : shown) {
+        m_figures.append({QString::fromUtf8(title), QLocale().toString(value)});
+        figures->addWidget(figure(value, QString::fromUtf8(title)));
+    }
     figures->addStretch(1);
     frame->body()->addLayout(figures);
+    if (goal) {
+        auto* progress = new GoalProgressView(*goal);
+        progress->setObjectName(QStringLiteral("goalProgress"));
+        frame->body()->addWidget(progress);
+    }
     frame->body()->addStretch(1);
 }
 

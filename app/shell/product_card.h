@@ -1,13 +1,16 @@
 #pragma once
 
 #include "data/product.h"
+#include "goal_bar.h"
 #include "overview_figures.h"
 #include "kit/plain_button.h"
 
 namespace Quillstar {
 
 // A product on the overview: its badge, name and website host, and how its
-// work stands. The whole card is a button that opens the product.
+// work stands: its actions open and done, its channels selected for the plan
+// and waiting for review, and the progress of its first goal when it has one.
+// The whole card is a button that opens the product.
 class ProductCard : public PlainButton {
     Q_OBJECT
 
@@ -15,8 +18,11 @@ public:
     static constexpr auto openPrefix = "Open ";
     static constexpr auto openTitle = "Open";
     static constexpr auto doneTitle = "Done";
+    static constexpr auto channelsTitle = "Channels";
+    static constexpr auto toReviewTitle = "To review";
 
-    ProductCard(const Product& product, const OverviewFigures::ProductCounts& counts, QWidget* parent = nullptr);
+    ProductCard(const Product& product, const OverviewFigures::ProductCounts& counts,
+                const std::optional<GoalBar::Progress>& goal = std::nullopt, QWidget* parent = nullptr);
 
     // The figures as shown, label → number text.
     QList<std::pair<QString, QString>> figures() const { return m_figures; }

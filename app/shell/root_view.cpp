@@ -1,5 +1,6 @@
 #include "root_view.h"
 
+#include "alert_icon.h"
 #include "error_alert.h"
 #include "root_actions.h"
 #include "router.h"
@@ -7,9 +8,12 @@
 
 #include "data/action_store.h"
 #include "data/product_store.h"
+#include "work_export/work_restore.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTimer>
 
@@ -20,6 +24,26 @@ namespace {
 constexpr int sidebarMinimum = 200;
 constexpr int sidebarIdeal = 230;
 constexpr int sidebarMaximum = 300;
+constexpr auto cancelTitle = "Cancel";
+
+// Asks whether to add what an export holds; "Restore" calls `onRestore`,
+// "Cancel" (the default and the Escape button) does nothing more.
+QMessageBox* makeRestoreConfirmation(const QString& message, std::function<void()> onRestore, QWidget* parent)
+{
+    const QString title = QString::fromUtf8(WorkRestore::confirmationTitle);
+    auto* box = new QMessageBox(QMessageBox::Question, title, title, QMessageBox::NoButton, parent);
+    box->setObjectName(QStringLiteral("restoreConfirmation"));
+    box->setTextFormat(Qt::PlainText);
+    box->setInformativeText(message);
+    QPushButton* restore = box->addButton(QString::fromUtf8(WorkRestore::restoreButton), QMessageBox::AcceptRole);
+    restore->setObjectName(QStringLiteral("restore"));
+    QPushButton* cancel = box->addButton(QString::fromUtf8(cancelTitle), QMessageBox::RejectRole);
+    box->setDefaultButton(cancel);
+    box->setEscapeButton(cancel);
+    box->setIconPixmap(AlertIcon::pixmap(*box));
+    QObject::connect(restore, &QPushButton::clicked, box, std::move(onRestore));
+    return box;
+}
 
 } // namespace
 
@@ -44,6 +68,7 @@ RootView::RootView(const AppEnvironment& environment, QWidget* parent)
     connect(environment.store, &ProductStore::changed, this, &RootView::updateDetail);
     connect(router, &Router::sheetChanged, this, &RootView::updateSheet);
     connect(router, &Router::feedbackShownChanged, this, &RootView::updateFeedback);
+    connect(router, &Router::restoreChanged, this, &RootView::updateRestore);
     connect(router, &Router::deletingChanged, this, &RootView::updateDeleting);
     for (const ErrorSources::Source& source : m_errors.sources())
         source.observe(this, [this] { updateAlert(); });
@@ -55,6 +80,7 @@ RootView::RootView(const AppEnvironment& environment, QWidget* parent)
     QTimer::singleShot(0, this, [this] {
         updateSheet();
         updateFeedback();
+        updateRestore();
         updateDeleting();
         updateAlert();
     });
@@ -62,7 +88,7 @@ RootView::RootView(const AppEnvironment& environment, QWidget* parent)
 
 RootView::~RootView()
 {
-    for (QPointer<QDialog>* dialog : {&m_sheet, &m_feedback, &m_deleting})
+    for (QPointer<QDialog>* dialog : {&m_sheet, &m_feedback, &m_restoring, &m_deleting})
         delete dialog->data();
     delete m_alert.data();
 }
@@ -163,6 +189,29 @@ void RootView::updateFeedback()
     present(m_feedback, [this] {
         m_feedback = nullptr;
         m_environment.router->setFeedbackShown(false);
+    });
+}
+
+void RootView::updateRestore()
+{
+    const auto& archive = m_environment.router->restore();
+    if (!archive) {
+        dismiss(m_restoring);
+        return;
+    }
+    if (m_restoring)
+        return;
+    // The message is worked out now; the restore works the additions out
+    // again against the stores as they are when it runs.
+    const AppEnvironment environment = m_environment;
+    // The dialog clears the router's archive as it closes, before its
+    // button's action runs: the action keeps its own copy.
+    m_restoring = makeRestoreConfirmation(RootActions::restoreMessage(environment, *archive),
+                                          [environment, held = *archive] { RootActions::restore(environment, held); },
+                                          sheetParent());
+    present(m_restoring, [this] {
+        m_restoring = nullptr;
+        m_environment.router->setRestore(std::nullopt);
     });
 }
 

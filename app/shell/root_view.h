@@ -29,6 +29,7 @@ public:
     QWidget* sidebar() const { return m_sidebar; }
     QWidget* detail() const { return m_detail; }
     QDialog* sheetDialog() const { return m_sheet; }
+    QDialog* restoreConfirmation() const { return m_restoring; }
     ErrorAlert* errorAlert() const { return m_alert; }
 
 signals:
@@ -44,6 +45,7 @@ private:
     void updateDetail();
     void updateSheet();
     void updateFeedback();
+    void updateRestore();
     void updateDeleting();
     void updateAlert();
 
@@ -63,6 +65,7 @@ private:
     QPointer<QDialog> m_sheet;
     QString m_sheetID;
     QPointer<QDialog> m_feedback;
+    QPointer<QDialog> m_restoring;
     QPointer<QDialog> m_deleting;
     QPointer<ErrorAlert> m_alert;
     std::function<void()> m_alertClear;

@@ -1,6 +1,7 @@
 #include "router.h"
 
 #include "core/uuid.h"
+#include "work_export/work_import_panel.h"
 
 namespace Quillstar {
 
@@ -56,6 +57,14 @@ void Router::setDeleting(std::optional<Product> product)
     emit deletingChanged();
 }
 
+void Router::setRestore(std::optional<WorkArchive> archive)
+{
+    if (m_restore == archive)
+        return;
+    m_restore = std::move(archive);
+    emit restoreChanged();
+}
+
 std::optional<QUuid> Router::selectedProductID() const
 {
     return m_selection ? m_selection->productID : std::nullopt;
@@ -79,6 +88,15 @@ void Router::startImport()
         setSheet(AppSheet::importing(std::move(*products)));
     else
         setErrorMessage(std::get<QString>(result));
+}
+
+void Router::startRestore(QWidget* parent)
+{
+    auto result = WorkImportPanel::startRestore(parent);
+    if (result.archive)
+        setRestore(std::move(result.archive));
+    else if (result.errorMessage)
+        setErrorMessage(std::move(result.errorMessage));
 }
 
 } // namespace Quillstar

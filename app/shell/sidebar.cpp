@@ -3,6 +3,7 @@
 #include "data/action_store.h"
 #include "data/product_store.h"
 #include "kit/plain_button.h"
+#include "overview_figures.h"
 #include "product_badge.h"
 #include "kit/symbol.h"
 #include "kit/symbol_view.h"
@@ -228,14 +229,10 @@ void Sidebar::rebuild()
     header->setFlags(Qt::NoItemFlags);
     m_model->appendRow(header);
 
-    const QList<GrowthAction>& actions = m_actions.actions();
+    const auto counts = OverviewFigures::productCounts(m_actions.actions());
     const qreal ratio = devicePixelRatioF();
     for (const Product& product : m_products.products()) {
-        int open = 0;
-        for (const GrowthAction& action : actions) {
-            if (action.productID == product.id && !action.isComplete)
-                ++open;
-        }
+        const int open = counts.value(product.id).open;
         auto* item = new QStandardItem(product.name);
         item->setData(int(RowKind::product), kindRole);
         item->setData(product.id, productIDRole);

@@ -79,7 +79,7 @@ QWidget* welcome(const AppEnvironment& environment, QWidget* parent)
 
 QWidget* overview(const AppEnvironment& environment, QWidget* parent)
 {
-    auto* view = new OverviewView(*environment.store, *environment.actions, parent);
+    auto* view = new OverviewView(*environment.store, *environment.actions, *environment.research, *environment.measurements, parent);
     view->setObjectName(QStringLiteral("overview"));
     Router* router = environment.router;
     view->onOpenProduct = [router](const QUuid& id, bool toPlan) { openProduct(router, id, toPlan); };

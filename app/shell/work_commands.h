@@ -4,8 +4,8 @@
 
 namespace Quillstar {
 
-// The work-wide file commands of the File menu. Each is set when its feature
-// is part of the build; the menu reports one that is not.
+// The work-wide file commands of the File menu and the Data tab; the
+// application sets each.
 struct WorkCommands {
     std::function<void()> exportWork;   // "Export Work…"
     std::function<void()> exportReport; // "Export Report…"

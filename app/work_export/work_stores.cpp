@@ -4,12 +4,15 @@
 
 #include "data/action_store.h"
 #include "data/product_store.h"
+#include "measurements/measurement_store.h"
 #include "research/research_store.h"
-
-#include <algorithm>
+#include "research/schedule_store.h"
 
 namespace Quillstar {
 
+// What refers to the product goes before the product itself: its research
+// schedule first, so that no scheduled run starts for it meanwhile, then its
+// actions, findings and measurements, and the product record last.
 const std::array<WorkStore, 5> workStores = {{
     {
         ProductStore::fileName,
@@ -25,29 +28,29 @@ const std::array<WorkStore, 5> workStores = {{
         [](const AppEnvironment& environment, const QUuid& productID) { return environment.actions->deleteAll(productID); },
         2,
     },
-    // The product's research schedule goes before its actions (step 1), its
-    // findings and measurements after them (steps 3 and 4).
     {
         ResearchStore::fileName,
         "Research",
         [](const AppEnvironment& environment) -> JsonStore* { return environment.research; },
-        [](const AppEnvironment& environment, const QUuid& productID) { return !environment.research || environment.research->deleteAll(productID); },
+        [](const AppEnvironment& environment, const QUuid& productID) { return environment.research->deleteAll(productID); },
         3,
     },
-    {"measurements.json", nullptr, nullptr, nullptr, 0},
-    {"schedules.json", nullptr, nullptr, nullptr, 0},
+    {
+        MeasurementStore::fileName,
+        "Results",
+        [](const AppEnvironment& environment) -> JsonStore* { return environment.measurements; },
+        [](const AppEnvironment& environment, const QUuid& productID) {
+            return environment.measurements->deleteAll(productID);
+        },
+        4,
+    },
+    {
+        ScheduleStore::fileName,
+        "Schedule",
+        [](const AppEnvironment& environment) -> JsonStore* { return environment.schedules; },
+        [](const AppEnvironment& environment, const QUuid& productID) { return environment.schedules->delete_(productID); },
+        1,
+    },
 }};
-
-bool deleteProductFromWorkStores(const AppEnvironment& environment, const QUuid& productID)
-{
-    std::array<const WorkStore*, workStores.size()> steps;
-    std::transform(workStores.begin(), workStores.end(), steps.begin(), [](const WorkStore& store) { return &store; });
-    std::stable_sort(steps.begin(), steps.end(), [](const WorkStore* a, const WorkStore* b) { return a->deletionStep < b->deletionStep; });
-    for (const WorkStore* step : steps) {
-        if (step->deleteProduct && !step->deleteProduct(environment, productID))
-            return false;
-    }
-    return true;
-}
 
 } // namespace Quillstar

@@ -189,8 +189,10 @@ TEST_F(MainWindowTest, CommandsActThroughTheRouterAndTheWorkHooks)
 {
     storeProducts({product(QStringLiteral("Inkwell"))});
     int restores = 0;
+    int reports = 0;
     QuillstarApp::Options options;
     options.work.startRestore = [&] { ++restores; };
+    options.work.exportReport = [&] { ++reports; };
     start(std::move(options));
     MainWindow* window = app->mainWindow();
 
@@ -202,9 +204,9 @@ TEST_F(MainWindowTest, CommandsActThroughTheRouterAndTheWorkHooks)
     EXPECT_EQ(restores, 1);
     EXPECT_FALSE(router().errorMessage());
 
-    // A work command this build does not have says so instead of doing nothing.
     menuAction(window, QStringLiteral("Export Report…"))->trigger();
-    EXPECT_EQ(router().errorMessage(), MenuCommands::reportUnavailable);
+    EXPECT_EQ(reports, 1);
+    EXPECT_FALSE(router().errorMessage());
 }
 
 TEST_F(MainWindowTest, SettingsOpenOnceFromTheMenu)

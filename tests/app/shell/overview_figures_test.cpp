@@ -32,11 +32,19 @@ GrowthAction action(const Product& product, const char* title, std::optional<dou
     return action;
 }
 
-QStringList titles(const QList<GrowthAction>& actions)
+ActionRefs refs(const QList<GrowthAction>& actions)
+{
+    ActionRefs result;
+    for (const GrowthAction& action : actions)
+        result.append(&action);
+    return result;
+}
+
+QStringList titles(const ActionRefs& actions)
 {
     QStringList result;
-    for (const GrowthAction& action : actions)
-        result.append(action.title);
+    for (const GrowthAction* action : actions)
+        result.append(action->title);
     return result;
 }
 
@@ -95,7 +103,7 @@ TEST(OverviewFigures, NextActionsOrder)
          {"b", "a", "c"}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(titles(nextActions(c.stored, now)), c.expected) << c.name;
+        EXPECT_EQ(titles(nextActions(refs(c.stored), now)), c.expected) << c.name;
 }
 
 TEST(OverviewFigures, NextActionsSortsLongListsConsistently)
@@ -107,13 +115,13 @@ TEST(OverviewFigures, NextActionsSortsLongListsConsistently)
     for (int i = 0; i < 200; ++i)
         actions.append(action(p, "x", i % 3 ? std::optional<double>(-(i % 20) * day) : std::nullopt,
                               i % 4 == 0 ? std::nullopt : std::optional<qint64>(i % 2 ? 99 : i % 5), -(i % 7) * day));
-    const QList<GrowthAction> sorted = nextActions(actions, now);
+    const ActionRefs sorted = nextActions(refs(actions), now);
     ASSERT_EQ(sorted.size(), actions.size());
     for (qsizetype i = 1; i < sorted.size(); ++i) {
         const auto key = [](const GrowthAction& a) {
             return std::tuple(timingRank(a.timing(now)), a.priority.value_or(99), a.createdAt.seconds);
         };
-        EXPECT_LE(key(sorted[i - 1]), key(sorted[i]));
+        EXPECT_LE(key(*sorted[i - 1]), key(*sorted[i]));
     }
 }
 
@@ -141,11 +149,15 @@ TEST(OverviewFigures, FiguresCountAtTheWeekBoundary)
         action(p, "unscheduled", std::nullopt, 1),
         action(deleted, "orphan overdue", -10 * day, 1),
     };
-    const QList<GrowthAction> open = openActions({p}, all);
-    const Figures figures = OverviewFigures::figures(open, all, now);
+    ResearchFinding waiting{.productID = deleted.id};
+    ResearchFinding selected{.productID = p.id};
+    selected.status = ResearchStatus::planned;
+    const ActionRefs open = openActions({p}, all);
+    const Figures figures = OverviewFigures::figures(open, all, {waiting, selected, waiting}, now);
     EXPECT_EQ(figures.openActions, 5); // the reopened one is open too
     EXPECT_EQ(figures.dueNow, 2);
     EXPECT_EQ(figures.completedInSevenDays, 4);
+    EXPECT_EQ(figures.channelsToReview, 2); // new findings, of deleted products too
 }
 
 TEST(OverviewFigures, ProductCountsAddUpToAllItsActions)
@@ -156,9 +168,17 @@ TEST(OverviewFigures, ProductCountsAddUpToAllItsActions)
     done.isComplete = true;
     const QList<GrowthAction> actions = {action(p, "a", std::nullopt, 1), done, action(p, "b", 1 * day, 2),
                                          action(other, "c", std::nullopt, 1)};
-    EXPECT_EQ(productCounts(actions, p.id), (ProductCounts{2, 1}));
-    EXPECT_EQ(productCounts(actions, other.id), (ProductCounts{1, 0}));
-    EXPECT_EQ(productCounts(actions, QSCore::newUuid()), (ProductCounts{0, 0}));
+    QList<ResearchFinding> findings;
+    for (const ResearchStatus status : {ResearchStatus::new_, ResearchStatus::planned, ResearchStatus::planned,
+                                        ResearchStatus::later, ResearchStatus::notRelevant}) {
+        ResearchFinding finding{.productID = p.id};
+        finding.status = status;
+        findings.append(finding);
+    }
+    const auto counts = productCounts(actions, findings);
+    EXPECT_EQ(counts.value(p.id), (ProductCounts{2, 1, 2, 1}));
+    EXPECT_EQ(counts.value(other.id), (ProductCounts{1, 0}));
+    EXPECT_EQ(counts.value(QSCore::newUuid()), (ProductCounts{0, 0}));
 }
 
 TEST(OverviewFigures, WebsiteHost)

@@ -1,4 +1,5 @@
 #include "shell/add_product_card.h"
+#include "shell/goal_progress_view.h"
 #include "shell/next_action_row.h"
 #include "kit/next_step.h"
 #include "shell/overview_view.h"
@@ -11,6 +12,8 @@
 
 #include <QCheckBox>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -39,7 +42,7 @@ struct OverviewTest : testing::Test {
 
     void open()
     {
-        view = std::make_unique<OverviewView>(work.products, work.actions);
+        view = std::make_unique<OverviewView>(work.products, work.actions, work.research, work.measurements);
         view->onOpenProduct = [this](const QUuid& id, bool toPlan) { opened.append({id, toPlan}); };
         view->onNewProduct = [this] { ++newProduct; };
         view->onImport = [this] { ++imports; };
@@ -93,10 +96,14 @@ TEST_F(OverviewTest, ShowsTheFiguresOfAllProducts)
     work.completed(p, QStringLiteral("done long ago"), QSCore::Date::now().addingSeconds(-30 * day));
     work.action(gone, QStringLiteral("orphan"), planStart, 1, 1);
     work.completed(gone, QStringLiteral("orphan done"), QSCore::Date::now().addingSeconds(-2 * day));
+    work.finding(p, ResearchStatus::new_);
+    work.finding(p, ResearchStatus::planned);
+    work.finding(gone, ResearchStatus::new_);
     work.products.delete_(gone.id);
     open();
 
-    EXPECT_EQ(tiles(), (std::map<QString, int>{{"Open actions", 4}, {"Due now", 2}, {"Completed in 7 days", 2}}));
+    EXPECT_EQ(tiles(), (std::map<QString, int>{
+                           {"Open actions", 4}, {"Due now", 2}, {"Channels to review", 2}, {"Completed in 7 days", 2}}));
     EXPECT_EQ(header(QStringLiteral("Next actions"))->countText(), QStringLiteral("4"));
     EXPECT_EQ(header(QStringLiteral("Products"))->countText(), QStringLiteral("1"));
     EXPECT_EQ(rowTitles(), (QStringList{"overdue", "this week", "unscheduled", "upcoming"}));
@@ -195,6 +202,12 @@ TEST_F(OverviewTest, ProductCardsCountTheirWorkAndOpenTheProductAsItWas)
     work.action(lumen, QStringLiteral("a"), planStart, 1, 1);
     work.action(lumen, QStringLiteral("b"), planStart);
     work.completed(lumen, QStringLiteral("c"), QSCore::Date::now());
+    for (const ResearchStatus status : {ResearchStatus::new_, ResearchStatus::planned, ResearchStatus::planned,
+                                        ResearchStatus::later, ResearchStatus::notRelevant})
+        work.finding(lumen, status);
+    work.goal(lumen, 100, 150);
+    work.goal(lumen, 10, 1); // a second goal is not shown
+    work.goal(bare, 40);
     open();
 
     const QList<ProductCard*> cards = view->findChildren<ProductCard*>();
@@ -204,11 +217,43 @@ TEST_F(OverviewTest, ProductCardsCountTheirWorkAndOpenTheProductAsItWas)
     EXPECT_EQ(cards[1]->host(), std::nullopt);
     EXPECT_EQ(cards[2]->host(), std::nullopt);
     using Figures = QList<std::pair<QString, QString>>;
-    EXPECT_EQ(cards[0]->figures(), (Figures{{"Open", "2"}, {"Done", "1"}}));
-    EXPECT_EQ(cards[1]->figures(), (Figures{{"Open", "0"}, {"Done", "0"}}));
+    EXPECT_EQ(cards[0]->figures(), (Figures{{"Open", "2"}, {"Done", "1"}, {"Channels", "2"}, {"To review", "1"}}));
+    EXPECT_EQ(cards[1]->figures(), (Figures{{"Open", "0"}, {"Done", "0"}, {"Channels", "0"}, {"To review", "0"}}));
+
+    // The first goal's bar, full past its target; none without a goal.
+    const auto goalOf = [](ProductCard* card) { return card->findChild<GoalProgressView*>(QStringLiteral("goalProgress")); };
+    ASSERT_TRUE(goalOf(cards[0]) && goalOf(cards[1]));
+    EXPECT_EQ(goalOf(cards[0])->fraction(), 1.0);
+    EXPECT_EQ(goalOf(cards[0])->label(), QStringLiteral("150 of 100 Signups"));
+    EXPECT_EQ(goalOf(cards[1])->fraction(), 0.0);
+    EXPECT_EQ(goalOf(cards[1])->label(), QStringLiteral("0 of 40 Signups"));
+    EXPECT_FALSE(goalOf(cards[2]));
 
     QTest::mouseClick(cards[1], Qt::LeftButton);
     EXPECT_EQ(opened, (QList<Opened>{{bare.id, false}})) << "a card leaves the tab as it was";
+}
+
+TEST_F(OverviewTest, ProductCardsAreMadeAsTheyComeIntoView)
+{
+    for (int i = 0; i < 90; ++i)
+        work.product(QStringLiteral("Product %1").arg(i));
+    open();
+    const auto cards = [&] { return view->findChildren<ProductCard*>().size(); };
+    const qsizetype first = cards();
+    EXPECT_GT(first, 0);
+    EXPECT_LT(first, 90) << "cards far below the window wait";
+
+    auto* page = view->findChild<QScrollArea*>();
+    ASSERT_TRUE(page);
+    page->verticalScrollBar()->setValue(page->verticalScrollBar()->maximum());
+    settle();
+    EXPECT_GT(cards(), first);
+    // The last card is made once it is in view, and opens its product.
+    const QList<ProductCard*> made = view->findChildren<ProductCard*>();
+    const auto last = std::find_if(made.begin(), made.end(), [](ProductCard* c) { return c->accessibleName() == QStringLiteral("Open Product 89"); });
+    ASSERT_NE(last, made.end());
+    QTest::mouseClick(*last, Qt::LeftButton);
+    EXPECT_EQ(opened.size(), 1);
 }
 
 TEST_F(OverviewTest, AddAndImportControls)

@@ -1,6 +1,7 @@
 #include "shell/data_settings_view.h"
 #include "shell/settings_window.h"
 #include "kit/settings_window_expansion.h"
+#include "kit/text_label.h"
 #include "shell_fixture.h"
 
 #include <QAbstractButton>
@@ -90,14 +91,33 @@ TEST(SettingsWindow, DataTabButtonsFollowTheProducts)
     EXPECT_EQ(data->importButton()->text(), QStringLiteral("Import Products…"));
     EXPECT_EQ(data->revealButton()->text(), QStringLiteral("Show in File Manager"));
 
+    EXPECT_EQ(data->restoreButton()->text(), QStringLiteral("Restore…"));
+    EXPECT_EQ(data->reportButton()->text(), QStringLiteral("Export Report…"));
+
     EXPECT_FALSE(data->exportButton()->isEnabled());
+    EXPECT_FALSE(data->reportButton()->isEnabled());
+    EXPECT_TRUE(data->restoreButton()->isEnabled());
     EXPECT_TRUE(data->importButton()->isEnabled());
     EXPECT_TRUE(data->revealButton()->isEnabled());
 
     const Product product = work.product(QStringLiteral("Lumen"));
     EXPECT_TRUE(data->exportButton()->isEnabled()) << "enabled as soon as the first product exists";
+    EXPECT_TRUE(data->reportButton()->isEnabled());
     work.products.delete_(product.id);
     EXPECT_FALSE(data->exportButton()->isEnabled());
+    EXPECT_FALSE(data->reportButton()->isEnabled());
+    EXPECT_TRUE(data->restoreButton()->isEnabled());
+
+    // Every row's label and the footers, as the user reads them.
+    QStringList texts;
+    for (TextLabel* label : data->findChildren<TextLabel*>())
+        texts.append(label->text());
+    for (const char* text : {"Export your work", "Restore from an export", "Readable report", "Tessaryn",
+                             "Stored on this computer", DataSettingsView::exportFooter, DataSettingsView::reportFooter,
+                             DataSettingsView::importFooter})
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(text))) << text;
+    EXPECT_EQ(QString::fromUtf8(DataSettingsView::reportFooter),
+              QStringLiteral("A text file listing each product's goals, actions, saved channels and results."));
 }
 
 TEST(SettingsWindow, ExportKeepsTheWindowOpenImportClosesItAfterwards)
@@ -110,12 +130,20 @@ TEST(SettingsWindow, ExportKeepsTheWindowOpenImportClosesItAfterwards)
     QStringList calls;
     data->onExport = [&] { calls.append(QStringLiteral("export while ") + (window.isVisible() ? "open" : "closed")); };
     data->onImport = [&] { calls.append(QStringLiteral("import while ") + (window.isVisible() ? "open" : "closed")); };
+    data->onReport = [&] { calls.append(QStringLiteral("report while ") + (window.isVisible() ? "open" : "closed")); };
+    data->onRestore = [&] { calls.append(QStringLiteral("restore while ") + (window.isVisible() ? "open" : "closed")); };
 
     QTest::mouseClick(data->exportButton(), Qt::LeftButton);
     EXPECT_TRUE(window.isVisible());
+    QTest::mouseClick(data->reportButton(), Qt::LeftButton);
+    EXPECT_TRUE(window.isVisible());
     QTest::mouseClick(data->importButton(), Qt::LeftButton);
     EXPECT_FALSE(window.isVisible());
-    EXPECT_EQ(calls, (QStringList{"export while open", "import while open"}));
+    window.present();
+    settle();
+    QTest::mouseClick(data->restoreButton(), Qt::LeftButton);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(calls, (QStringList{"export while open", "report while open", "import while open", "restore while closed"}));
 }
 
 TEST(SettingsWindowExpansion, GrownFrame)

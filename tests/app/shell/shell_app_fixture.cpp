@@ -1,6 +1,7 @@
 #include "shell_app_fixture.h"
 
 #include "shell/main_window.h"
+#include "companion/tessaryn_import.h"
 #include "core/uuid.h"
 
 #include <QApplication>
@@ -23,6 +24,8 @@ void ShellAppTest::SetUp()
     list.updatePublicKey.clear();
     InfoList::setMain(list);
     defaults = std::make_unique<UserDefaults>(dataFile(QStringLiteral("settings.json")));
+    // The companion's folder is the test's own, empty unless a test fills it.
+    qputenv(TessarynImport::folderOverrideVariable, dataFile(QStringLiteral("Tessaryn")).toUtf8());
 }
 
 void ShellAppTest::TearDown()
@@ -30,6 +33,7 @@ void ShellAppTest::TearDown()
     app.reset();
     settle();
     InfoList::setMain(InfoList::built());
+    qunsetenv(TessarynImport::folderOverrideVariable);
 }
 
 void ShellAppTest::storeProducts(const QList<Product>& products)

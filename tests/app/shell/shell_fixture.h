@@ -5,6 +5,8 @@
 #include "data/product_store.h"
 #include "data/user_defaults.h"
 #include "shell/appearance.h"
+#include "measurements/measurement_store.h"
+#include "research/research_store.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -25,6 +27,8 @@ struct Work {
     QTemporaryDir folder;
     ProductStore products{folder.filePath(QStringLiteral("products.json"))};
     ActionStore actions{folder.filePath(QStringLiteral("actions.json"))};
+    ResearchStore research{folder.filePath(QStringLiteral("research.json"))};
+    MeasurementStore measurements{folder.filePath(QStringLiteral("measurements.json"))};
     UserDefaults defaults{folder.filePath(QStringLiteral("defaults.json"))};
 
     Product product(const QString& name, const QString& website = {})
@@ -50,6 +54,29 @@ struct Work {
         action.completedAt = completedAt;
         actions.save(action);
         return action;
+    }
+
+    ResearchFinding finding(const Product& product, ResearchStatus status)
+    {
+        ResearchFinding finding;
+        finding.id = QSCore::newUuid();
+        finding.productID = product.id;
+        finding.name = QStringLiteral("Forum");
+        finding.status = status;
+        research.save(finding);
+        return finding;
+    }
+
+    // A goal of the product, with a reading when `value` is given.
+    MeasuredGoal goal(const Product& product, double target, std::optional<double> value = std::nullopt)
+    {
+        const QSCore::Date now = QSCore::Date::now();
+        MeasuredGoal goal{.productID = product.id, .metric = QStringLiteral("Signups"), .target = target,
+                          .start = now.addingSeconds(-30 * day), .end = now.addingSeconds(30 * day)};
+        measurements.addGoal(goal);
+        if (value)
+            measurements.addReading(GoalReading{.goalID = goal.id, .through = now, .value = *value, .source = QStringLiteral("Stripe")});
+        return goal;
     }
 };
 

@@ -1,3 +1,4 @@
+#include "companion/tessaryn_import_error.h"
 #include "shell/data_settings_view.h"
 #include "feedback/feedback_sheet.h"
 #include "feedback/feedback_sheet_model.h"
@@ -163,11 +164,11 @@ TEST_F(ViewSlotsTest, SidebarEntriesActThroughTheRouter)
     EXPECT_EQ(router().selection(), SidebarItem::product(inkwell.id));
     router().setSheet(std::nullopt);
 
-    // The toolbar's menu imports; this build says it cannot.
+    // The toolbar's menu imports: here the companion has no database.
     auto* add = root()->sidebar()->findChild<QToolButton*>(QStringLiteral("addMenu"));
     ASSERT_TRUE(add && add->menu());
     add->menu()->actions().at(1)->trigger();
-    EXPECT_EQ(router().errorMessage(), Router::importUnavailable);
+    EXPECT_EQ(router().errorMessage(), QString::fromUtf8(TessarynImportError::missingDatabaseSentence));
 }
 
 TEST_F(ViewSlotsTest, TheFeedbackRowOpensTheFeedbackSheetThatTalksToTheMakersSite)
@@ -256,7 +257,7 @@ TEST_F(ViewSlotsTest, TheWelcomeScreenAddsOrImportsTheFirstProduct)
     settle();
 
     QTest::mouseClick(import, Qt::LeftButton);
-    EXPECT_EQ(router().errorMessage(), Router::importUnavailable);
+    EXPECT_EQ(router().errorMessage(), QString::fromUtf8(TessarynImportError::missingDatabaseSentence));
     EXPECT_FALSE(router().sheet());
 }
 
