@@ -22,7 +22,8 @@ constexpr int labelledDays = 4;
 } // namespace
 
 SearchChart::SearchChart(const SearchReport& report, const QTimeZone& zone, const QLocale& locale, QWidget* parent)
-    : QChartView(parent)
+    // Built with its own chart: one set later would leave the view's first chart behind.
+    : QChartView(new QChart, parent)
 {
     struct Bar {
         QSCore::Date day;
@@ -43,7 +44,7 @@ SearchChart::SearchChart(const SearchReport& report, const QTimeZone& zone, cons
     series->append(set);
     series->setBarWidth(0.8);
 
-    auto* chart = new QChart;
+    QChart* chart = this->chart();
     chart->addSeries(series);
     chart->legend()->hide();
     chart->setBackgroundVisible(false);
@@ -74,7 +75,6 @@ SearchChart::SearchChart(const SearchReport& report, const QTimeZone& zone, cons
     chart->addAxis(clicksAxis, Qt::AlignLeft);
     series->attachAxis(clicksAxis);
 
-    setChart(chart);
     setRenderHint(QPainter::Antialiasing);
     setFrameShape(QFrame::NoFrame);
     setStyleSheet(QStringLiteral("background: transparent"));
