@@ -1,5 +1,6 @@
 #include "editor_fields.h"
 
+#include "ai_settings/form_row.h"
 #include "ai_settings/form_section.h"
 #include "measurements/measurement_input.h"
 #include "shell/sheet_scaffold.h"
@@ -38,6 +39,7 @@ DayPicker::DayPicker(QSCore::Date date, const QTimeZone& zone, QWidget* parent) 
 {
     setCalendarPopup(true);
     setDisplayFormat(locale().dateFormat(QLocale::ShortFormat));
+    setFixedWidth(FormRow::controlWidth);
     showDay(date);
 }
 
@@ -50,6 +52,7 @@ void DayPicker::showDay(QSCore::Date date)
 NoteField::NoteField(QWidget* parent) : QPlainTextEdit(parent)
 {
     setTabChangesFocus(true);
+    setFixedWidth(FormRow::controlWidth);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(document(), &QTextDocument::contentsChanged, this, &NoteField::fit);

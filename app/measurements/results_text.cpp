@@ -22,7 +22,9 @@ QString ResultsText::shortDate(QSCore::Date date) const
 QString ResultsText::dateAndTime(QSCore::Date date) const
 {
     const QTime time = date.toDateTime().toTimeZone(m_zone).time();
-    return shortDate(date) + QStringLiteral(", ") + m_locale.toString(time, QLocale::ShortFormat);
+    // The C locale writes no short time of its own (it keeps the seconds): English stands in, as for dates.
+    const QLocale clock = m_locale.language() == QLocale::C ? QLocale(QLocale::English, QLocale::UnitedStates) : m_locale;
+    return shortDate(date) + QStringLiteral(", ") + clock.toString(time, QLocale::ShortFormat);
 }
 
 QString ResultsText::title(const MeasuredGoal& goal) const
