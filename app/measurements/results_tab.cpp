@@ -1,5 +1,6 @@
 #include "results_tab.h"
 
+#include "measurements/disclosure_group.h"
 #include "measurements/goal_card.h"
 #include "measurements/goal_editor.h"
 #include "measurements/measurement_store.h"
@@ -17,6 +18,7 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace Quillstar {
@@ -133,6 +135,16 @@ QWidget* ResultsTab::goalsSection()
                 confirmDelete(latin1(deleteGoalTitle), text.deleteGoalMessage(goal), latin1(deleteGoalButton),
                               [this, id = goal.id] { m_services.store->deleteGoal(id); });
             });
+        // What the user opened stays open when the store changes and the cards are built anew.
+        if (DisclosureGroup* history = card->history()) {
+            history->setExpanded(m_openHistories.contains(goal.id));
+            connect(history->toggle(), &QToolButton::toggled, this, [this, id = goal.id](bool open) {
+                if (open)
+                    m_openHistories.insert(id);
+                else
+                    m_openHistories.remove(id);
+            });
+        }
         columnOf(block)->addWidget(card);
     }
     return block;
@@ -165,9 +177,14 @@ QWidget* ResultsTab::searchSection()
     fetch->setObjectName(QStringLiteral("searchButton"));
     connect(fetch, &QPushButton::clicked, this, &ResultsTab::openSearch);
     QWidget* block = section(latin1(searchTitle), std::nullopt, fetch);
-    if (report)
-        columnOf(block)->addWidget(new SearchCard(*report, ResultsText(m_locale, m_zone), m_zone, m_locale));
-    else
+    if (report) {
+        auto* card = new SearchCard(*report, ResultsText(m_locale, m_zone), m_zone, m_locale);
+        if (DisclosureGroup* daily = card->dailyFigures()) {
+            daily->setExpanded(m_dailyOpen);
+            connect(daily->toggle(), &QToolButton::toggled, this, [this](bool open) { m_dailyOpen = open; });
+        }
+        columnOf(block)->addWidget(card);
+    } else
         columnOf(block)->addWidget(new TextLabel(latin1(notConnected), Theme::TextStyle::body, Theme::Tone::secondary));
     return block;
 }

@@ -8,6 +8,7 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSet>
 #include <QTimeZone>
 #include <QWidget>
 
@@ -90,6 +91,8 @@ private:
     QWidget* m_content = nullptr;
     QPointer<QDialog> m_sheet;
     QPointer<QMessageBox> m_deleteDialog;
+    QSet<QUuid> m_openHistories;
+    bool m_dailyOpen = false;
 };
 
 } // namespace Quillstar

@@ -221,6 +221,11 @@ TEST_F(ResultsTabTest, GoalsAreAddedRecordedAndDeletedThroughTheirSheets)
     EXPECT_FALSE(shownTexts.contains(firstEntry)); // collapsed
     card->history()->setExpanded(true);
     EXPECT_TRUE(texts().contains(firstEntry));
+    // An open history stays open when the store changes.
+    ASSERT_TRUE(store->addOutcome(outcomeOf(mine, "Visits", 5, 9)));
+    settle();
+    EXPECT_TRUE(texts().contains(firstEntry));
+    card = shown<GoalCard>().first();
 
     // Deleting asks first; Cancel keeps everything.
     EXPECT_EQ(card->deleteButton()->accessibleName(), "Delete goal: 100 Signups");
