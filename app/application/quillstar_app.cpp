@@ -72,6 +72,7 @@ AppEnvironment QuillstarApp::environment()
     AppEnvironment environment;
     environment.store = &m_store;
     environment.actions = &m_actions;
+    environment.measurements = &m_measurements;
     environment.ai = &m_ai;
     environment.usage = &m_usage;
     environment.router = &m_router;

@@ -12,6 +12,7 @@
 #include "ai_settings/ai_usage_store.h"
 #include "data/action_store.h"
 #include "data/product_store.h"
+#include "measurements/measurement_store.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -81,6 +82,7 @@ private:
     // Declaration order is start-up order.
     ProductStore m_store;
     ActionStore m_actions;
+    MeasurementStore m_measurements;
     AISettings m_ai;
     AIUsageStore m_usage;
     Router m_router;

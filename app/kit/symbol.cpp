@@ -36,6 +36,8 @@ const QHash<QString, QStringList>& table()
         {QStringLiteral("sparkles"), {}},
         {QStringLiteral("externaldrive"), {QStringLiteral("drive-harddisk-symbolic")}},
         {QStringLiteral("folder"), {QStringLiteral("folder-symbolic")}},
+        {QStringLiteral("trash"), {QStringLiteral("user-trash-symbolic")}},
+        {QStringLiteral("target"), {}},
     };
     return names;
 }

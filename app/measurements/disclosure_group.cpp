@@ -1,6 +1,6 @@
 #include "disclosure_group.h"
 
-#include "shell/theme.h"
+#include "kit/theme.h"
 
 #include <QToolButton>
 #include <QVBoxLayout>

@@ -1,10 +1,10 @@
 #include "editor_fields.h"
 
-#include "ai_settings/form_row.h"
-#include "ai_settings/form_section.h"
+#include "kit/form_row.h"
+#include "kit/form_section.h"
 #include "measurements/measurement_input.h"
-#include "shell/sheet_scaffold.h"
-#include "shell/theme.h"
+#include "kit/sheet_scaffold.h"
+#include "kit/theme.h"
 
 #include <QPainter>
 #include <QScrollArea>

@@ -5,12 +5,12 @@
 #include "measurements/measurement_store.h"
 #include "measurements/results_selection.h"
 #include "measurements/results_text.h"
-#include "shell/symbol.h"
-#include "shell/text_label.h"
-#include "shell/theme.h"
+#include "kit/progress_bar.h"
+#include "kit/symbol.h"
+#include "kit/text_label.h"
+#include "kit/theme.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -20,43 +20,11 @@ namespace Quillstar {
 namespace {
 
 constexpr int cardPadding = 16;
-constexpr int barHeight = 6;
 const QString recordLabelLead = QStringLiteral("Record progress for ");
 const QString deleteHelp = QStringLiteral("Delete this goal");
 const QString deleteLabelLead = QStringLiteral("Delete goal: ");
 const QString progressLabelLead = QStringLiteral("Progress toward ");
 const QString ofLead = QStringLiteral("of ");
-
-// A linear progress bar of 0…1 in the accent colour.
-class ProgressBar : public QWidget {
-public:
-    explicit ProgressBar(double fraction) : m_fraction(fraction)
-    {
-        setFixedHeight(barHeight);
-        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        const QRectF track(rect());
-        const qreal radius = track.height() / 2;
-        painter.setBrush(Theme::tone(palette(), Theme::Tone::quaternary));
-        painter.drawRoundedRect(track, radius, radius);
-        if (m_fraction <= 0)
-            return;
-        QRectF filled = track;
-        filled.setWidth(std::max(track.height(), track.width() * m_fraction));
-        painter.setBrush(Theme::accent(palette()));
-        painter.drawRoundedRect(filled, radius, radius);
-    }
-
-private:
-    double m_fraction;
-};
 
 TextLabel* label(const QString& text, Theme::TextStyle style, Theme::Tone tone = Theme::Tone::primary)
 {

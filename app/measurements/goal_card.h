@@ -1,7 +1,7 @@
 #pragma once
 
 #include "measurements/measured_goal.h"
-#include "shell/card.h"
+#include "kit/card.h"
 
 #include <functional>
 

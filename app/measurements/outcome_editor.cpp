@@ -1,7 +1,7 @@
 #include "outcome_editor.h"
 
-#include "ai_settings/form_row.h"
-#include "ai_settings/form_section.h"
+#include "kit/form_row.h"
+#include "kit/form_section.h"
 #include "measurements/editor_fields.h"
 #include "measurements/measurement_input.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "measurements/outcome_editor_form.h"
-#include "shell/sheet_scaffold.h"
+#include "kit/sheet_scaffold.h"
 
 #include <functional>
 

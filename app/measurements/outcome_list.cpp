@@ -2,8 +2,8 @@
 
 #include "measurements/goal_card.h"
 #include "measurements/results_text.h"
-#include "shell/chip.h"
-#include "shell/text_label.h"
+#include "kit/chip.h"
+#include "kit/text_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

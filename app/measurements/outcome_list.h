@@ -1,7 +1,7 @@
 #pragma once
 
 #include "measurements/manual_outcome.h"
-#include "shell/card.h"
+#include "kit/card.h"
 
 #include <functional>
 

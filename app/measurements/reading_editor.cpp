@@ -1,11 +1,11 @@
 #include "reading_editor.h"
 
-#include "ai_settings/form_row.h"
-#include "ai_settings/form_section.h"
+#include "kit/form_row.h"
+#include "kit/form_section.h"
 #include "measurements/editor_fields.h"
 #include "measurements/measurement_input.h"
-#include "shell/locale_text.h"
-#include "shell/text_label.h"
+#include "work_export/locale_text.h"
+#include "kit/text_label.h"
 
 #include <QLineEdit>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "measurements/reading_editor_form.h"
-#include "shell/sheet_scaffold.h"
+#include "kit/sheet_scaffold.h"
 
 #include <QLocale>
 #include <functional>

@@ -11,10 +11,10 @@
 #include "measurements/results_text.h"
 #include "measurements/search_card.h"
 #include "measurements/search_console_view.h"
-#include "shell/section_header.h"
-#include "shell/symbol.h"
-#include "shell/symbol_view.h"
-#include "shell/text_label.h"
+#include "kit/section_header.h"
+#include "kit/symbol.h"
+#include "kit/symbol_view.h"
+#include "kit/text_label.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -194,7 +194,10 @@ void ResultsTab::present(QDialog* sheet, std::function<void()> closed)
     m_sheet = sheet;
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);
-    connect(sheet, &QDialog::finished, this, std::move(closed));
+    connect(sheet, &QDialog::finished, this, [this, closed = std::move(closed)] {
+        m_sheet = nullptr;
+        closed();
+    });
     sheet->open();
 }
 
@@ -251,7 +254,8 @@ void ResultsTab::confirmDelete(const QString& title, const QString& message, con
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     // Whatever closes the dialog clears the pending item; only the
     // destructive button deletes, and the store reports its own failure.
-    connect(dialog, &QMessageBox::finished, this, [dialog, confirm, remove = std::move(remove)] {
+    connect(dialog, &QMessageBox::finished, this, [this, dialog, confirm, remove = std::move(remove)] {
+        m_deleteDialog = nullptr;
         if (dialog->clickedButton() == confirm)
             remove();
     });

@@ -1,6 +1,6 @@
 #include "results_text.h"
 
-#include "shell/locale_text.h"
+#include "work_export/locale_text.h"
 
 namespace Quillstar {
 

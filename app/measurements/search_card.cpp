@@ -4,7 +4,7 @@
 #include "measurements/results_selection.h"
 #include "measurements/results_text.h"
 #include "measurements/search_chart.h"
-#include "shell/text_label.h"
+#include "kit/text_label.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

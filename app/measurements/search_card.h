@@ -1,7 +1,7 @@
 #pragma once
 
 #include "measurements/search_report.h"
-#include "shell/card.h"
+#include "kit/card.h"
 
 namespace Quillstar {
 

@@ -1,7 +1,7 @@
 #include "search_chart.h"
 
 #include "measurements/results_selection.h"
-#include "shell/theme.h"
+#include "kit/theme.h"
 
 #include <QBarSeries>
 #include <QBarSet>

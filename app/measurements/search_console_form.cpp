@@ -1,6 +1,6 @@
 #include "search_console_form.h"
 
-#include "agents/agent_task.h"
+#include "core/background_task.h"
 #include "core/uuid.h"
 #include "data/user_defaults.h"
 #include "measurements/measurement_store.h"
@@ -169,10 +169,10 @@ void SearchConsoleForm::fetch()
     // The store receives the answer: it outlives the sheet, and a report
     // that arrives after the sheet closed is still kept.
     QPointer<SearchConsoleForm> form(this);
-    QSAgents::startAgentTask(
+    QSCore::startBackgroundTask(
         m_services.store,
         [services = m_services, credentials = *m_credentials, saveKey = m_hasNewKey, productID = m_productID,
-         property = m_property, account = *m_account, now = m_services.clock()](const QSAgents::CancelToken&) {
+         property = m_property, account = *m_account, now = m_services.clock()](const QSCore::CancelToken&) {
             return readReport(services, credentials, saveKey, productID, property, account, now);
         },
         [form, store = m_services.store, defaults = m_services.defaults, productID = m_productID,

@@ -1,12 +1,12 @@
 #include "search_console_view.h"
 
-#include "ai_settings/activity_indicator.h"
-#include "ai_settings/form_row.h"
-#include "ai_settings/form_section.h"
+#include "kit/activity_indicator.h"
+#include "kit/form_row.h"
+#include "kit/form_section.h"
 #include "measurements/editor_fields.h"
-#include "shell/file_panel.h"
-#include "shell/text_label.h"
-#include "shell/theme.h"
+#include "work_export/file_panel.h"
+#include "kit/text_label.h"
+#include "kit/theme.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

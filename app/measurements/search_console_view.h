@@ -1,7 +1,7 @@
 #pragma once
 
 #include "measurements/search_console_form.h"
-#include "shell/sheet_scaffold.h"
+#include "kit/sheet_scaffold.h"
 
 #include <functional>
 #include <optional>

@@ -10,6 +10,7 @@ namespace Quillstar {
 class ActionStore;
 class AISettings;
 class AIUsageStore;
+class MeasurementStore;
 class ProductStore;
 class Router;
 class Updates;
@@ -22,6 +23,7 @@ struct ViewTable;
 struct AppEnvironment {
     ProductStore* store = nullptr;
     ActionStore* actions = nullptr;
+    MeasurementStore* measurements = nullptr;
     AISettings* ai = nullptr;
     AIUsageStore* usage = nullptr;
     Router* router = nullptr;

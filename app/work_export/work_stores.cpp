@@ -4,6 +4,7 @@
 
 #include "data/action_store.h"
 #include "data/product_store.h"
+#include "measurements/measurement_store.h"
 
 #include <algorithm>
 
@@ -27,7 +28,15 @@ const std::array<WorkStore, 5> workStores = {{
     // The product's research schedule goes before its actions (step 1), its
     // findings and measurements after them (steps 3 and 4).
     {"research.json", nullptr, nullptr, nullptr, 0},
-    {"measurements.json", nullptr, nullptr, nullptr, 0},
+    {
+        MeasurementStore::fileName,
+        "Results",
+        [](const AppEnvironment& environment) -> JsonStore* { return environment.measurements; },
+        [](const AppEnvironment& environment, const QUuid& productID) {
+            return environment.measurements->deleteAll(productID);
+        },
+        4,
+    },
     {"schedules.json", nullptr, nullptr, nullptr, 0},
 }};
 

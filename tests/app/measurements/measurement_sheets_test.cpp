@@ -1,10 +1,10 @@
-#include "ai_settings/form_row.h"
+#include "kit/form_row.h"
 #include "measurements/editor_fields.h"
 #include "measurements/goal_editor.h"
 #include "measurements/measurement_store.h"
 #include "measurements/outcome_editor.h"
 #include "measurements/reading_editor.h"
-#include "shell/text_label.h"
+#include "kit/text_label.h"
 #include "tests/app/data/store_test_support.h"
 
 #include <QLineEdit>

@@ -13,9 +13,8 @@
 #include "measurements/search_console_view.h"
 #include "measurements/disclosure_group.h"
 #include "measurements/editor_fields.h"
-#include "shell/appearance.h"
-#include "shell/text_label.h"
-#include "shell/theme.h"
+#include "kit/text_label.h"
+#include "kit/theme.h"
 #include "tests/app/data/store_test_support.h"
 
 #include <QLineEdit>

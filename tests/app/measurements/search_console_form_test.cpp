@@ -1,6 +1,6 @@
 #include "measurements/search_console_form.h"
 
-#include "tests/agents/event_wait.h"
+#include "tests/support/event_wait.h"
 #include "tests/app/measurements/search_console_fixture.h"
 
 using namespace SearchConsoleTesting;
