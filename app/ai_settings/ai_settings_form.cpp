@@ -6,7 +6,7 @@
 #include "ai_settings/ai_settings.h"
 #include "ai_settings/ai_usage_store.h"
 #include "ai_settings/currency_text.h"
-#include "ai_settings/form_number.h"
+#include "data/form_number.h"
 #include "ai_settings/metered_provider.h"
 
 #include <cmath>

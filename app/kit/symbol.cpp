@@ -46,6 +46,8 @@ const QHash<QString, QStringList>& table()
         {QStringLiteral("checkmark.seal.fill"), {}},
         {QStringLiteral("arrow.up.forward.app"), {}},
         {QStringLiteral("gift"), {}},
+        {QStringLiteral("trash"), {QStringLiteral("user-trash-symbolic")}},
+        {QStringLiteral("target"), {}},
     };
     return names;
 }

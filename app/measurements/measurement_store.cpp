@@ -1,5 +1,7 @@
 #include "measurement_store.h"
 
+#include "measurement_input.h"
+
 #include <QSet>
 
 #include <cmath>
@@ -12,11 +14,6 @@ const QString openFailure = QStringLiteral("Measurements could not be opened. No
 const QString refusedChange = QStringLiteral("Measurements could not be opened, so changes cannot be saved.");
 const QString writeFailure = QStringLiteral("Measurements could not be saved. ");
 
-bool isBlank(const QString& text)
-{
-    return text.trimmed().isEmpty();
-}
-
 // Zero of either sign, or a finite positive number.
 bool isNonnegative(double value)
 {
@@ -25,12 +22,12 @@ bool isNonnegative(double value)
 
 bool isValid(const MeasuredGoal& goal)
 {
-    return !isBlank(goal.metric) && std::isfinite(goal.target) && goal.target > 0 && goal.start <= goal.end;
+    return !MeasurementInput::isBlank(goal.metric) && std::isfinite(goal.target) && goal.target > 0 && goal.start <= goal.end;
 }
 
 bool isValid(const ManualOutcome& outcome)
 {
-    return !isBlank(outcome.metric) && !isBlank(outcome.source) && isNonnegative(outcome.value)
+    return !MeasurementInput::isBlank(outcome.metric) && !MeasurementInput::isBlank(outcome.source) && isNonnegative(outcome.value)
         && outcome.start <= outcome.end;
 }
 
@@ -85,7 +82,7 @@ bool MeasurementStore::addReading(const GoalReading& reading)
     const auto goal = std::find_if(m_data.goals.cbegin(), m_data.goals.cend(),
                                    [&](const MeasuredGoal& g) { return g.id == reading.goalID; });
     const bool valid = goal != m_data.goals.cend() && isNonnegative(reading.value) && reading.through >= goal->start
-        && reading.through <= goal->end && !isBlank(reading.source);
+        && reading.through <= goal->end && !MeasurementInput::isBlank(reading.source);
     if (!valid)
         return refuse(QString::fromLatin1(invalidReading));
     MeasurementData next = m_data;

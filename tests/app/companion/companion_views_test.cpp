@@ -1,6 +1,6 @@
 #include "ai_settings/ai_settings_form.h"
 #include "ai_settings/ai_settings_keys.h"
-#include "ai_settings/form_number.h"
+#include "data/form_number.h"
 #include "ai_settings/ai_settings_view.h"
 #include "companion/companion_views.h"
 #include "companion/import_sheet.h"

@@ -5,9 +5,10 @@
 
 namespace Quillstar {
 
-// The number fields of the AI settings form hold text. These are the rules
-// for reading a typed amount and for showing a stored one, the same whatever
-// the desktop's language: a point is the only decimal separator.
+// Number fields hold text (the AI settings form, the measurement editors).
+// These are the rules for reading a typed amount and for showing a stored
+// one, the same whatever the desktop's language: a point is the only decimal
+// separator.
 namespace FormNumber {
 
 // Whether the whole text is a number for the C library's conversion: not

@@ -1,0 +1,88 @@
+#include "editor_fields.h"
+
+#include "kit/form_row.h"
+#include "kit/form_section.h"
+#include "measurements/measurement_input.h"
+#include "kit/sheet_scaffold.h"
+#include "kit/theme.h"
+
+#include <QPainter>
+#include <QScrollArea>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace Quillstar::EditorFields {
+
+namespace {
+
+constexpr int formMargin = 20;
+constexpr int noteLines = 4;
+
+} // namespace
+
+RedText::RedText(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+}
+
+void RedText::paintEvent(QPaintEvent*)
+{
+    // Painted here so that the red follows the palette without changing it.
+    QPainter painter(this);
+    painter.setPen(Theme::red(palette()));
+    painter.setFont(font());
+    painter.drawText(contentsRect(), int(alignment()) | Qt::TextWordWrap, text());
+}
+
+DayPicker::DayPicker(QSCore::Date date, const QTimeZone& zone, QWidget* parent) : QDateEdit(parent), m_zone(zone)
+{
+    setCalendarPopup(true);
+    setDisplayFormat(locale().dateFormat(QLocale::ShortFormat));
+    setFixedWidth(FormRow::controlWidth);
+    showDay(date);
+}
+
+void DayPicker::showDay(QSCore::Date date)
+{
+    const QSignalBlocker quiet(this);
+    setDate(MeasurementInput::day(date, m_zone));
+}
+
+NoteField::NoteField(QWidget* parent) : QPlainTextEdit(parent)
+{
+    setTabChangesFocus(true);
+    setFixedWidth(FormRow::controlWidth);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(document(), &QTextDocument::contentsChanged, this, &NoteField::fit);
+    fit();
+}
+
+void NoteField::fit()
+{
+    const int lineHeight = fontMetrics().lineSpacing();
+    const int lines = std::clamp(int(document()->size().height()), 1, noteLines);
+    const QMargins margins = contentsMargins();
+    setFixedHeight(lines * lineHeight + int(2 * document()->documentMargin()) + margins.top() + margins.bottom() + 2);
+}
+
+QVBoxLayout* formColumn(SheetScaffold& sheet)
+{
+    auto* column = new QVBoxLayout;
+    column->setContentsMargins(formMargin, 12, formMargin, 12);
+    column->setSpacing(14);
+    sheet.content()->addLayout(column);
+    return column;
+}
+
+FormSection* formIn(SheetScaffold& sheet)
+{
+    QVBoxLayout* column = formColumn(sheet);
+    auto* form = new FormSection;
+    column->addWidget(form);
+    column->addStretch(1);
+    return form;
+}
+
+} // namespace Quillstar::EditorFields
