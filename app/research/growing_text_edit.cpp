@@ -13,9 +13,12 @@ GrowingTextEdit::GrowingTextEdit(int minimumLines, int maximumLines, QWidget* pa
     setTabChangesFocus(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Below the most lines the field shows all its text, so a bar would only crowd it.
+    setVerticalScrollBarPolicy(maximumLines > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     connect(this, &QPlainTextEdit::textChanged, this, &GrowingTextEdit::fitHeight);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             &GrowingTextEdit::fitHeight);
+    fitHeight();
 }
 
 QSize GrowingTextEdit::sizeHint() const
@@ -27,7 +30,7 @@ QSize GrowingTextEdit::sizeHint() const
     lines = std::max(lines, m_minimumLines);
     if (m_maximumLines > 0)
         lines = std::min(lines, m_maximumLines);
-    const int margins = contentsMargins().top() + contentsMargins().bottom() + int(2 * document()->documentMargin());
+    const int margins = 2 * frameWidth() + int(2 * document()->documentMargin()) + 2;
     return {QPlainTextEdit::sizeHint().width(), lines * fontMetrics().lineSpacing() + margins};
 }
 

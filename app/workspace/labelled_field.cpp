@@ -4,6 +4,7 @@
 #include "shell/theme.h"
 
 #include <QHBoxLayout>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace Quillstar {
@@ -11,6 +12,7 @@ namespace Quillstar {
 namespace {
 
 constexpr int labelWidth = 120;
+constexpr int firstLineOffset = 4;
 
 } // namespace
 
@@ -22,7 +24,12 @@ QWidget* labelledField(const QString& label, QWidget* field)
     line->setSpacing(12);
     auto* text = new TextLabel(label, Theme::TextStyle::body);
     text->setFixedWidth(labelWidth);
-    line->addWidget(text, 0, Qt::AlignTop);
+    // Level with the first line of text in the field beside it.
+    auto* labelColumn = new QVBoxLayout;
+    labelColumn->setContentsMargins(0, firstLineOffset, 0, 0);
+    labelColumn->addWidget(text);
+    labelColumn->addStretch(1);
+    line->addLayout(labelColumn);
     line->addWidget(field, 1);
     field->setAccessibleName(label);
     return row;
