@@ -187,6 +187,9 @@ void ChannelsTab::rebuild()
         }
     }
     column->addStretch(1);
+    // Shown at once, not at the next turn of the event loop, so whoever
+    // changed the store sees the new state straight away.
+    m_body->setVisible(true);
     refreshRunning();
 }
 
