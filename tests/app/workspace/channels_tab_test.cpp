@@ -6,6 +6,7 @@
 #include "shell/text_label.h"
 #include "workspace/finding_card.h"
 
+#include "tests/agents/scripted_provider.h"
 #include "tests/app/ai_settings/ai_settings_fixture.h"
 #include "tests/app/data/store_test_support.h"
 #include "view_pictures.h"
@@ -205,4 +206,25 @@ TEST(ChannelsTab, ScheduleSummaryFollowsTheScheduleStore)
     ViewPictures::take(tab, QStringLiteral("channels-paused"));
     QTest::mouseClick(tab.scheduleButton(), Qt::LeftButton);
     EXPECT_EQ(fixture.scheduleOpened, 1);
+}
+
+TEST(ChannelsTab, WhileResearchRunsResearchIsDisabledAndAddChannelIsNot)
+{
+    TabFixture fixture;
+    ChannelsTab& tab = fixture.open();
+    EXPECT_TRUE(tab.progress()->isHidden());
+    const auto provider = std::make_shared<TestSupport::ScriptedProvider>(
+        QSCore::AIConnection{}, QSAgents::ProviderAvailability::ready({}),
+        [](const QSAgents::AgentRequest&, const QSAgents::CancelToken&) -> QSAgents::AgentResult<QSAgents::AgentResponse> {
+            return QSAgents::AgentError::failed(QStringLiteral("The vendor is down."));
+        });
+    // The answer comes back through the event loop, so the running state holds until then.
+    ASSERT_TRUE(fixture.research.run(fixture.product, provider));
+    EXPECT_FALSE(tab.researchButton()->isEnabled());
+    EXPECT_FALSE(tab.progress()->isHidden());
+    EXPECT_TRUE(tab.addChannelButton()->isEnabled());
+    ViewPictures::take(tab, QStringLiteral("channels-running"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !fixture.research.running(); }));
+    EXPECT_TRUE(tab.researchButton()->isEnabled());
+    EXPECT_TRUE(tab.progress()->isHidden());
 }
