@@ -2,11 +2,10 @@
 
 #include "ai_settings/form_section.h"
 #include "finding_editor_state.h"
-#include "labelled_field.h"
+#include "sheet_form.h"
 #include "research/growing_text_edit.h"
 
 #include <QLineEdit>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace Quillstar {
@@ -32,15 +31,7 @@ FindingEditor::FindingEditor(const ResearchFinding& finding, bool isNew, Delete 
                     FindingEditorState::confirmTitle(isNew), parent),
       m_finding(finding), m_isNew(isNew), m_delete(std::move(remove)), m_save(std::move(save))
 {
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(20, 12, 20, 12);
-    column->setSpacing(18);
-    scroll->setWidget(page);
-    content()->addWidget(scroll);
+    QVBoxLayout* column = SheetForm::scrollingColumn(content());
 
     m_name = new QLineEdit(finding.name);
     m_kind = new QLineEdit(finding.kind);
@@ -49,19 +40,19 @@ FindingEditor::FindingEditor(const ResearchFinding& finding, bool isNew, Delete 
     m_source->setPlaceholderText(text(FindingEditorState::sourcePlaceholder));
     m_audience = growing(1, 3, finding.audience);
     auto* first = new FormSection;
-    first->addRow(labelledField(text(FindingEditorState::nameLabel), m_name));
-    first->addRow(labelledField(text(FindingEditorState::kindLabel), m_kind));
-    first->addRow(labelledField(text(FindingEditorState::sourceLabel), m_source));
-    first->addRow(labelledField(text(FindingEditorState::audienceLabel), m_audience));
+    first->addRow(SheetForm::labelledField(text(FindingEditorState::nameLabel), m_name));
+    first->addRow(SheetForm::labelledField(text(FindingEditorState::kindLabel), m_kind));
+    first->addRow(SheetForm::labelledField(text(FindingEditorState::sourceLabel), m_source));
+    first->addRow(SheetForm::labelledField(text(FindingEditorState::audienceLabel), m_audience));
     column->addWidget(first);
 
     m_reason = growing(2, 5, finding.reason);
     m_approach = growing(2, 5, finding.approach);
     m_rules = growing(1, 4, finding.rules);
     auto* second = new FormSection;
-    second->addRow(labelledField(text(FindingEditorState::reasonLabel), m_reason));
-    second->addRow(labelledField(text(FindingEditorState::approachLabel), m_approach));
-    second->addRow(labelledField(text(FindingEditorState::rulesLabel), m_rules));
+    second->addRow(SheetForm::labelledField(text(FindingEditorState::reasonLabel), m_reason));
+    second->addRow(SheetForm::labelledField(text(FindingEditorState::approachLabel), m_approach));
+    second->addRow(SheetForm::labelledField(text(FindingEditorState::rulesLabel), m_rules));
     column->addWidget(second);
     column->addStretch(1);
 

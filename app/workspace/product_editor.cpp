@@ -1,7 +1,7 @@
 #include "product_editor.h"
 
 #include "ai_settings/form_section.h"
-#include "labelled_field.h"
+#include "sheet_form.h"
 #include "link_row.h"
 #include "research/growing_text_edit.h"
 #include "shell/symbol.h"
@@ -11,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -54,23 +53,15 @@ ProductEditor::ProductEditor(const Product& product, bool isNew, Save save, QWid
     m_state.applySuggestedGoal();
     const Product& edited = m_state.product;
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->setContentsMargins(20, 12, 20, 12);
-    column->setSpacing(18);
-    scroll->setWidget(page);
-    content()->addWidget(scroll);
+    QVBoxLayout* column = SheetForm::scrollingColumn(content());
 
     auto* basics = new FormSection;
     m_name = lineField(edited.name);
     m_website = lineField(edited.website, ProductEditorState::websitePlaceholder);
     m_details = growingField(2, 5, edited.details.value_or(QString()));
-    basics->addRow(labelledField(label(ProductEditorState::nameLabel), m_name));
-    basics->addRow(labelledField(label(ProductEditorState::websiteLabel), m_website));
-    basics->addRow(labelledField(label(ProductEditorState::descriptionLabel), m_details));
+    basics->addRow(SheetForm::labelledField(label(ProductEditorState::nameLabel), m_name));
+    basics->addRow(SheetForm::labelledField(label(ProductEditorState::websiteLabel), m_website));
+    basics->addRow(SheetForm::labelledField(label(ProductEditorState::descriptionLabel), m_details));
     column->addWidget(basics);
 
     auto* links = new FormSection(label(ProductEditorState::linksHeader));
@@ -100,9 +91,9 @@ ProductEditor::ProductEditor(const Product& product, bool isNew, Save save, QWid
     m_audience = growingField(1, 4, edited.audience, ProductEditorState::audiencePlaceholder);
     m_goal = growingField(1, 4, edited.goal, ProductEditorState::goalPlaceholder);
     m_weeklyTime = lineField(edited.weeklyTime.value_or(QString()), ProductEditorState::weeklyTimePlaceholder);
-    growth->addRow(labelledField(label(ProductEditorState::audienceLabel), m_audience));
-    growth->addRow(labelledField(label(ProductEditorState::goalLabel), m_goal));
-    growth->addRow(labelledField(label(ProductEditorState::weeklyTimeLabel), m_weeklyTime));
+    growth->addRow(SheetForm::labelledField(label(ProductEditorState::audienceLabel), m_audience));
+    growth->addRow(SheetForm::labelledField(label(ProductEditorState::goalLabel), m_goal));
+    growth->addRow(SheetForm::labelledField(label(ProductEditorState::weeklyTimeLabel), m_weeklyTime));
     column->addWidget(growth);
 
     if (m_state.showsContext()) {

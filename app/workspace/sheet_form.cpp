@@ -1,13 +1,14 @@
-#include "labelled_field.h"
+#include "sheet_form.h"
 
 #include "shell/text_label.h"
 #include "shell/theme.h"
 
 #include <QHBoxLayout>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWidget>
 
-namespace Quillstar {
+namespace Quillstar::SheetForm {
 
 namespace {
 
@@ -15,6 +16,20 @@ constexpr int labelWidth = 120;
 constexpr int firstLineOffset = 4;
 
 } // namespace
+
+QVBoxLayout* scrollingColumn(QVBoxLayout* content)
+{
+    auto* scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->setContentsMargins(20, 12, 20, 12);
+    column->setSpacing(18);
+    scroll->setWidget(page);
+    content->addWidget(scroll);
+    return column;
+}
 
 QWidget* labelledField(const QString& label, QWidget* field)
 {
@@ -35,4 +50,4 @@ QWidget* labelledField(const QString& label, QWidget* field)
     return row;
 }
 
-} // namespace Quillstar
+} // namespace Quillstar::SheetForm
