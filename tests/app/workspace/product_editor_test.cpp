@@ -67,6 +67,8 @@ TEST(ProductEditor, AddsAProductWithNameTrimmedGoalAsTypedAndLinksCleaned)
     EXPECT_EQ(editor.confirmButton()->text(), "Add Product");
     EXPECT_FALSE(editor.confirmButton()->isEnabled());
     EXPECT_EQ(editor.size(), QSize(560, 600));
+    EXPECT_EQ(editor.contextSection(), nullptr);
+    EXPECT_TRUE(editor.importedNotice()->isHidden());
     ViewPictures::take(editor, QStringLiteral("product-editor-new"));
 
     typeInto(editor.nameField(), QStringLiteral("   "));
