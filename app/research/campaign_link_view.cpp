@@ -1,9 +1,9 @@
 #include "campaign_link_view.h"
 
-#include "ai_settings/form_row.h"
-#include "ai_settings/form_section.h"
-#include "shell/text_label.h"
-#include "shell/theme.h"
+#include "kit/form_row.h"
+#include "kit/form_section.h"
+#include "kit/text_label.h"
+#include "kit/theme.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

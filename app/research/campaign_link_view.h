@@ -1,7 +1,7 @@
 #pragma once
 
 #include "campaign_link_form.h"
-#include "shell/sheet_scaffold.h"
+#include "kit/sheet_scaffold.h"
 
 #include <functional>
 

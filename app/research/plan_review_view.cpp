@@ -2,8 +2,8 @@
 
 #include "growing_text_edit.h"
 #include "plan_choices.h"
-#include "shell/card.h"
-#include "shell/theme.h"
+#include "kit/card.h"
+#include "kit/theme.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "plan_review_state.h"
-#include "shell/sheet_scaffold.h"
+#include "kit/sheet_scaffold.h"
 
 #include <QList>
 #include <functional>

@@ -1,13 +1,13 @@
 #include "schedule_view.h"
 
 #include "ai_settings/ai_settings.h"
-#include "ai_settings/form_row.h"
-#include "ai_settings/form_section.h"
-#include "ai_settings/toggle_switch.h"
+#include "kit/form_row.h"
+#include "kit/form_section.h"
+#include "kit/toggle_switch.h"
 #include "date_text.h"
 #include "schedule_store.h"
-#include "shell/text_label.h"
-#include "shell/theme.h"
+#include "kit/text_label.h"
+#include "kit/theme.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "core/run_schedule.h"
 #include "schedule_sheet_state.h"
 #include "schedule_store.h"
-#include "shell/sheet_scaffold.h"
+#include "kit/sheet_scaffold.h"
 
 #include <QList>
 #include <functional>

@@ -11,9 +11,12 @@ class ActionStore;
 class AISettings;
 class AIUsageStore;
 class ProductStore;
+class ResearchStore;
 class Router;
+class ScheduleStore;
 class Updates;
 class UserDefaults;
+struct ViewTable;
 
 // The application's shared objects as every window and view reaches them:
 // the very same instances everywhere, owned by the application object.
@@ -21,11 +24,15 @@ class UserDefaults;
 struct AppEnvironment {
     ProductStore* store = nullptr;
     ActionStore* actions = nullptr;
+    ResearchStore* research = nullptr;
     AISettings* ai = nullptr;
     AIUsageStore* usage = nullptr;
+    ScheduleStore* schedules = nullptr;
     Router* router = nullptr;
     Updates* updates = nullptr;
     UserDefaults* defaults = nullptr;
+    // The screens and sheets of every subsystem, by kind.
+    const ViewTable* views = nullptr;
 
     // Commands that the menus and the views both offer, so that each does the
     // same thing wherever it is chosen.

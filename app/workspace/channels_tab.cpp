@@ -1,18 +1,18 @@
 #include "channels_tab.h"
 
-#include "ai_settings/activity_indicator.h"
+#include "kit/activity_indicator.h"
 #include "channel_groups.h"
 #include "finding_card.h"
 #include "research/date_text.h"
 #include "research/research_store.h"
 #include "research/schedule_store.h"
 #include "schedule_summary.h"
-#include "shell/card.h"
-#include "shell/section_header.h"
-#include "shell/symbol.h"
-#include "shell/symbol_view.h"
-#include "shell/text_label.h"
-#include "shell/theme.h"
+#include "kit/card.h"
+#include "kit/section_header.h"
+#include "kit/symbol.h"
+#include "kit/symbol_view.h"
+#include "kit/text_label.h"
+#include "kit/theme.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

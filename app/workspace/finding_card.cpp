@@ -2,11 +2,11 @@
 
 #include "finding_card_rules.h"
 #include "research/date_text.h"
-#include "shell/chip.h"
-#include "shell/prominent_button.h"
-#include "shell/symbol.h"
-#include "shell/text_label.h"
-#include "shell/theme.h"
+#include "kit/chip.h"
+#include "kit/prominent_button.h"
+#include "kit/symbol.h"
+#include "kit/text_label.h"
+#include "kit/theme.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "core/run_schedule.h"
 #include "research/research_finding.h"
-#include "shell/card.h"
+#include "kit/card.h"
 
 #include <functional>
 

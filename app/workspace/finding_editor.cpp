@@ -1,6 +1,6 @@
 #include "finding_editor.h"
 
-#include "ai_settings/form_section.h"
+#include "kit/form_section.h"
 #include "finding_editor_state.h"
 #include "sheet_form.h"
 #include "research/growing_text_edit.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "research/research_finding.h"
-#include "shell/sheet_scaffold.h"
+#include "kit/sheet_scaffold.h"
 
 #include <functional>
 

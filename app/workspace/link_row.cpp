@@ -1,9 +1,9 @@
 #include "link_row.h"
 
 #include "product_editor_state.h"
-#include "shell/symbol.h"
-#include "shell/symbol_view.h"
-#include "shell/theme.h"
+#include "kit/symbol.h"
+#include "kit/symbol_view.h"
+#include "kit/theme.h"
 
 #include <QCompleter>
 #include <QHBoxLayout>

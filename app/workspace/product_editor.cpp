@@ -1,12 +1,12 @@
 #include "product_editor.h"
 
-#include "ai_settings/form_section.h"
+#include "kit/form_section.h"
 #include "sheet_form.h"
 #include "link_row.h"
 #include "research/growing_text_edit.h"
-#include "shell/symbol.h"
-#include "shell/text_label.h"
-#include "shell/theme.h"
+#include "kit/symbol.h"
+#include "kit/text_label.h"
+#include "kit/theme.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "product_editor_state.h"
-#include "shell/sheet_scaffold.h"
+#include "kit/sheet_scaffold.h"
 
 #include <QHash>
 #include <functional>

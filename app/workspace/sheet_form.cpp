@@ -1,7 +1,7 @@
 #include "sheet_form.h"
 
-#include "shell/text_label.h"
-#include "shell/theme.h"
+#include "kit/text_label.h"
+#include "kit/theme.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>

@@ -3,10 +3,10 @@
 #include "research/plan_review_view.h"
 #include "research/schedule_view.h"
 
-#include "ai_settings/toggle_switch.h"
+#include "kit/toggle_switch.h"
 #include "data/action_store.h"
 #include "research/schedule_store.h"
-#include "shell/text_label.h"
+#include "kit/text_label.h"
 
 #include "research_fixture.h"
 #include "tests/app/workspace/view_pictures.h"

@@ -2,11 +2,11 @@
 
 #include "research/research_store.h"
 #include "research/schedule_store.h"
-#include "shell/section_header.h"
-#include "shell/text_label.h"
+#include "kit/section_header.h"
+#include "kit/text_label.h"
 #include "workspace/finding_card.h"
 
-#include "tests/agents/scripted_provider.h"
+#include "tests/support/scripted_provider.h"
 #include "tests/app/ai_settings/ai_settings_fixture.h"
 #include "tests/app/data/store_test_support.h"
 #include "view_pictures.h"
@@ -215,7 +215,7 @@ TEST(ChannelsTab, WhileResearchRunsResearchIsDisabledAndAddChannelIsNot)
     EXPECT_TRUE(tab.progress()->isHidden());
     const auto provider = std::make_shared<TestSupport::ScriptedProvider>(
         QSCore::AIConnection{}, QSAgents::ProviderAvailability::ready({}),
-        [](const QSAgents::AgentRequest&, const QSAgents::CancelToken&) -> QSAgents::AgentResult<QSAgents::AgentResponse> {
+        [](const QSAgents::AgentRequest&, const QSCore::CancelToken&) -> QSAgents::AgentResult<QSAgents::AgentResponse> {
             return QSAgents::AgentError::failed(QStringLiteral("The vendor is down."));
         });
     // The answer comes back through the event loop, so the running state holds until then.

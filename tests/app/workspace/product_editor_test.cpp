@@ -2,8 +2,8 @@
 
 #include "data/product_store.h"
 #include "research/growing_text_edit.h"
-#include "shell/symbol_view.h"
-#include "shell/text_label.h"
+#include "kit/symbol_view.h"
+#include "kit/text_label.h"
 #include "workspace/link_row.h"
 
 #include "tests/app/data/store_test_support.h"

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "render_color.h"
+#include "render_error.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <array>
+#include <optional>
+#include <variant>
+
+namespace SlideRender {
+
+// Turns drawn slides into file data and reads pictures in. No state: every
+// call may run on any thread at once.
+namespace RenderOutput {
+
+struct Jpeg {
+    double quality = 0.9; // 0…1
+    bool operator==(const Jpeg&) const = default;
+};
+struct Png {
+    bool operator==(const Png&) const = default;
+};
+// The format of a written file; two JPEGs are equal when their qualities are.
+using Format = std::variant<Jpeg, Png>;
+
+// The pixel limit that stands for full size when loading.
+inline constexpr int fullResolution = 16384;
+
+// Qualities tried, in order, when a PNG is over the byte limit.
+inline constexpr std::array<double, 6> jpegLadder = {0.92, 0.85, 0.75, 0.65, 0.5, 0.35};
+
+inline constexpr const char* pngExtension = "png";
+inline constexpr const char* jpegExtension = "jpg";
+
+// The creator every PDF names.
+inline constexpr const char* pdfCreator = "SlideRender";
+
+struct EncodedImage {
+    QByteArray data;
+    QString fileExtension; // "png" or "jpg"
+
+    bool operator==(const EncodedImage&) const = default;
+};
+
+// PNG at one fixed compression level, so which images fit a byte limit as
+// PNG is the same on every machine.
+std::optional<QByteArray> png(const QImage& image);
+std::optional<QByteArray> jpeg(const QImage& image, double quality);
+
+// The PNG when there is no limit or it fits; else the first JPEG of the
+// ladder that fits; nothing when none does.
+std::optional<EncodedImage> image(const QImage& image, std::optional<qint64> maxBytes);
+
+// Writes the image atomically, reads the file back and checks its size, that
+// it has no alpha channel and that it is sRGB. The file stays on disk even
+// when the check fails. Nothing on success.
+std::optional<RenderError> write(const QImage& image, const QString& path, const Format& format);
+
+// The image laid onto an opaque colour: an opaque sRGB image of the same
+// size; null when it cannot be made.
+QImage flattened(const QImage& image, const RenderColor& background);
+
+// One page per image, in order, each page exactly its image's size in
+// points; the creator always, the title only when given; no dates, so the
+// same pages give the same bytes. Nothing for an empty list.
+std::optional<QByteArray> pdf(const QList<QImage>& pages, const std::optional<QString>& title);
+
+// A picture file decoded to at most `maxPixels` on its longer side, turned
+// upright, in sRGB; opaque pictures come back without alpha. Damaged,
+// truncated and oversized pictures give a null image. PNG, JPEG, HEIC and the
+// other formats Qt reads are understood.
+QImage loadImage(const QString& path, int maxPixels);
+QImage loadImage(const QByteArray& data, int maxPixels);
+
+// Within the module: the one encoder every format above goes through.
+// `quality` is the Qt writer's 0–100 setting.
+std::optional<QByteArray> encode(const QImage& image, const char* type, int quality);
+
+} // namespace RenderOutput
+
+} // namespace SlideRender

@@ -1,0 +1,27 @@
+#include "measurements/goal_progress.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace Quillstar;
+
+namespace {
+
+TEST(GoalProgress, FractionStaysWithinZeroAndOneAndIsNeverNaN)
+{
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const struct Case {
+        double value;
+        double target;
+        double fraction;
+    } cases[] = {
+        {0, 100, 0}, {45, 100, 0.45}, {150, 100, 1}, {5, 0, 1}, {0, 0, 0}, {-5, 0, 0}, {5, -10, 0},
+        {nan, 100, 0}, {5, nan, 0}, {inf, inf, 0}, {inf, 100, 1}, {5, inf, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(GoalProgress::fraction(c.value, c.target), c.fraction) << c.value << " / " << c.target;
+}
+
+} // namespace
