@@ -96,15 +96,16 @@ TEST_F(RootViewTest, EachSheetOpensItsOwnDialogOverTheWindow)
         AppSheet sheet;
         const char* objectName;
         const char* title;
+        bool notice; // a feature this version does not have yet
     } cases[] = {
-        {AppSheet::product(product(QStringLiteral("New"))), "productEditor", "Add Product"},
-        {AppSheet::product(inkwell), "productEditor", "Edit Product"},
-        {AppSheet::action(post), "actionEditor", "Add Action"},
-        {AppSheet::finding(finding), "findingEditor", "Add Channel"},
-        {AppSheet::importing({}), "importSheet", "Import from Tessaryn"},
-        {AppSheet::schedule(inkwell), "scheduleSheet", "Research Schedule"},
-        {AppSheet::sendToTessaryn(post), "sendToTessarynSheet", "Send to Tessaryn"},
-        {AppSheet::post(post), "postStudio", "Post Studio"},
+        {AppSheet::product(product(QStringLiteral("New"))), "productEditor", "New Product", false},
+        {AppSheet::product(inkwell), "productEditor", "Edit Product", false},
+        {AppSheet::action(post), "actionEditor", "Add Action", true},
+        {AppSheet::finding(finding), "findingEditor", "New Channel", false},
+        {AppSheet::importing({}), "importSheet", "Import from Tessaryn", true},
+        {AppSheet::schedule(inkwell), "scheduleSheet", "Research Schedule", false},
+        {AppSheet::sendToTessaryn(post), "sendToTessarynSheet", "Send to Tessaryn", true},
+        {AppSheet::post(post), "postStudio", "Post Studio", true},
     };
     for (const auto& c : cases) {
         router().setSheet(c.sheet);
@@ -117,7 +118,9 @@ TEST_F(RootViewTest, EachSheetOpensItsOwnDialogOverTheWindow)
         EXPECT_EQ(dialog->parentWidget(), app->mainWindow());
         // Sheets of features this version does not have say so, calmly.
         auto* notice = qobject_cast<PlaceholderDialog*>(dialog);
-        ASSERT_TRUE(notice) << c.objectName;
+        ASSERT_EQ(notice != nullptr, c.notice) << c.objectName;
+        if (!notice)
+            continue;
         EXPECT_TRUE(notice->note().endsWith(QStringLiteral(" is not available in this version of Quillstar."))) << notice->note().toStdString();
     }
 }
