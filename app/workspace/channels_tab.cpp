@@ -164,8 +164,6 @@ void ChannelsTab::rebuild()
             m_notRelevantToggle = new QToolButton;
             m_notRelevantToggle->setText(ChannelGroups::notRelevantTitle(groups.notRelevant.size()));
             m_notRelevantToggle->setFont(Theme::font(Theme::TextStyle::headline, QFont::DemiBold));
-            m_notRelevantToggle->setCheckable(true);
-            m_notRelevantToggle->setChecked(m_showDismissed);
             m_notRelevantToggle->setArrowType(m_showDismissed ? Qt::DownArrow : Qt::RightArrow);
             m_notRelevantToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             m_notRelevantToggle->setAutoRaise(true);
@@ -178,10 +176,11 @@ void ChannelsTab::rebuild()
                 dismissedColumn->addWidget(card(finding));
             dismissed->setVisible(m_showDismissed);
             disclosureColumn->addWidget(dismissed);
-            connect(m_notRelevantToggle, &QToolButton::toggled, this, [this, dismissed](bool open) {
-                m_showDismissed = open;
-                m_notRelevantToggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-                dismissed->setVisible(open);
+            // A disclosure, not a pressed button: only the arrow shows the state.
+            connect(m_notRelevantToggle, &QToolButton::clicked, this, [this, dismissed] {
+                m_showDismissed = !m_showDismissed;
+                m_notRelevantToggle->setArrowType(m_showDismissed ? Qt::DownArrow : Qt::RightArrow);
+                dismissed->setVisible(m_showDismissed);
             });
             column->addWidget(disclosure);
         }

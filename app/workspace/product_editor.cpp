@@ -181,7 +181,9 @@ void ProductEditor::removeRow(const QUuid& id)
 
 void ProductEditor::refresh()
 {
+    // The whole row goes, so the section draws no empty row above the fields.
     m_notice->setVisible(m_state.importedDetails);
+    m_notice->parentWidget()->setVisible(m_state.importedDetails);
     setConfirmDisabled(m_state.confirmDisabled());
 }
 

@@ -129,7 +129,7 @@ TEST(ChannelsTab, GroupsFollowTheStoreAndMarkingMovesACard)
     EXPECT_EQ(tab.header()->countText(), "1");
     ASSERT_NE(tab.notRelevantToggle(), nullptr);
     EXPECT_EQ(tab.notRelevantToggle()->text(), "Not relevant (1)");
-    EXPECT_FALSE(tab.notRelevantToggle()->isChecked());
+    EXPECT_FALSE(fixture.card("Surf Digest")->isVisibleTo(&tab));
     ViewPictures::take(tab, QStringLiteral("channels-findings"));
 
     // A usable source is a link named by its host; an address without a scheme is none.
