@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+
 using namespace Quillstar;
 using AISettingsTest::at;
 
@@ -213,17 +215,21 @@ TEST(ChannelsTab, WhileResearchRunsResearchIsDisabledAndAddChannelIsNot)
     TabFixture fixture;
     ChannelsTab& tab = fixture.open();
     EXPECT_TRUE(tab.progress()->isHidden());
+    // The vendor answers only once the test has looked at the running tab.
+    std::promise<void> answer;
+    std::shared_future<void> answered = answer.get_future().share();
     const auto provider = std::make_shared<TestSupport::ScriptedProvider>(
         QSCore::AIConnection{}, QSAgents::ProviderAvailability::ready({}),
-        [](const QSAgents::AgentRequest&, const QSCore::CancelToken&) -> QSAgents::AgentResult<QSAgents::AgentResponse> {
+        [answered](const QSAgents::AgentRequest&, const QSCore::CancelToken&) -> QSAgents::AgentResult<QSAgents::AgentResponse> {
+            answered.wait();
             return QSAgents::AgentError::failed(QStringLiteral("The vendor is down."));
         });
-    // The answer comes back through the event loop, so the running state holds until then.
     ASSERT_TRUE(fixture.research.run(fixture.product, provider));
     EXPECT_FALSE(tab.researchButton()->isEnabled());
     EXPECT_FALSE(tab.progress()->isHidden());
     EXPECT_TRUE(tab.addChannelButton()->isEnabled());
     ViewPictures::take(tab, QStringLiteral("channels-running"));
+    answer.set_value();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !fixture.research.running(); }));
     EXPECT_TRUE(tab.researchButton()->isEnabled());
     EXPECT_TRUE(tab.progress()->isHidden());
