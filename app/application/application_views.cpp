@@ -1,6 +1,7 @@
 #include "application_views.h"
 
 #include "companion/companion_views.h"
+#include "research/research_views.h"
 #include "shell/view_slots.h"
 #include "workspace/workspace_views.h"
 
@@ -12,6 +13,7 @@ ViewTable applicationViews()
     ViewSlots::registerViews(table);
     WorkspaceViews::registerViews(table);
     CompanionViews::registerViews(table);
+    ResearchViews::registerViews(table);
     return table;
 }
 

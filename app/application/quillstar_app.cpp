@@ -97,6 +97,7 @@ AppEnvironment QuillstarApp::environment()
     environment.measurements = &m_measurements;
     environment.schedules = &m_schedules;
     environment.usage = &m_usage;
+    environment.schedules = &m_schedules;
     environment.router = &m_router;
     environment.updates = &m_updates;
     environment.handoffs = &m_handoffs;

@@ -48,6 +48,12 @@ const QHash<QString, QStringList>& table()
         {QStringLiteral("gift"), {}},
         {QStringLiteral("trash"), {QStringLiteral("user-trash-symbolic")}},
         {QStringLiteral("target"), {}},
+        {QStringLiteral("minus.circle"), {}},
+        {QStringLiteral("ellipsis.circle"), {}},
+        {QStringLiteral("clock"), {}},
+        {QStringLiteral("magnifyingglass"), {QStringLiteral("edit-find-symbolic")}},
+        {QStringLiteral("person.3"), {}},
+        {QStringLiteral("arrow.up.right.square"), {}},
     };
     return names;
 }

@@ -2,7 +2,7 @@
 
 #include "ai_settings/ai_settings.h"
 #include "ai_settings/ai_usage_store.h"
-#include "ai_settings/user_calendar.h"
+#include "date_text.h"
 #include "data/product_store.h"
 #include "research_store.h"
 #include "wake_watch.h"
@@ -24,12 +24,6 @@ const QString interrupted =
 const QString connectionChanged = QStringLiteral("AI connection changed. Review and confirm this schedule again.");
 const QString researchFailed = QStringLiteral("Research could not be completed.");
 
-QSCore::RunSchedule::Calendar currentCalendar()
-{
-    const UserCalendar calendar = UserCalendar::current();
-    return {calendar.calendarType(), calendar.timeZoneID()};
-}
-
 } // namespace
 
 // The state of one pass, which lives across the research jobs it awaits.
@@ -50,7 +44,7 @@ ScheduleStore::ScheduleStore(std::optional<QString> file, ScheduleClock clock, Q
     : JsonStore(storeFile(file, QString::fromLatin1(fileName)), parent), m_clock(std::move(clock))
 {
     if (!m_clock.calendar)
-        m_clock.calendar = &currentCalendar;
+        m_clock.calendar = &DateText::currentCalendar;
     load();
 }
 

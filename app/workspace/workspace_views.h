@@ -4,8 +4,8 @@ namespace Quillstar {
 
 struct ViewTable;
 
-// The product workspace's screens and sheets: the product screen and the
-// action editor.
+// The product workspace's screens and sheets, registered with the shell by
+// kind: the product screen, the action, product and finding editors.
 namespace WorkspaceViews {
 
 void registerViews(ViewTable& table);

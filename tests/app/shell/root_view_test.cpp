@@ -97,10 +97,10 @@ TEST_F(RootViewTest, EachSheetOpensItsOwnDialogOverTheWindow)
         const char* objectName;
         const char* title;
     } cases[] = {
-        {AppSheet::product(product(QStringLiteral("New"))), "productEditor", "Add Product"},
+        {AppSheet::product(product(QStringLiteral("New"))), "productEditor", "New Product"},
         {AppSheet::product(inkwell), "productEditor", "Edit Product"},
         {AppSheet::action(post), "actionEditor", "New Action"},
-        {AppSheet::finding(finding), "findingEditor", "Add Channel"},
+        {AppSheet::finding(finding), "findingEditor", "New Channel"},
         {AppSheet::importing({}), "importSheet", "Import from Tessaryn"},
         {AppSheet::schedule(inkwell), "scheduleSheet", "Research Schedule"},
         {AppSheet::sendToTessaryn(post), "sendToTessarynSheet", "Send to Tessaryn"},

@@ -1,0 +1,113 @@
+#include "date_text.h"
+
+#include "ai_settings/user_calendar.h"
+
+#include <unicode/calendar.h>
+#include <unicode/datefmt.h>
+#include <unicode/dtfmtsym.h>
+#include <unicode/locid.h>
+#include <unicode/timezone.h>
+
+#include <memory>
+
+namespace Quillstar::DateText {
+
+namespace {
+
+icu::UnicodeString unicode(const QString& text)
+{
+    return icu::UnicodeString(reinterpret_cast<const char16_t*>(text.utf16()), int32_t(text.size()));
+}
+
+QString qString(const icu::UnicodeString& text)
+{
+    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+}
+
+// The user's locale with the calendar system asked for.
+icu::Locale localeWith(const QSCore::RunSchedule::Calendar& calendar)
+{
+    icu::Locale locale = icu::Locale::getDefault();
+    UErrorCode status = U_ZERO_ERROR;
+    locale.setKeywordValue("calendar", calendar.type.toLatin1().constData(), status);
+    return locale;
+}
+
+std::unique_ptr<icu::Calendar> makeCalendar(const QSCore::RunSchedule::Calendar& calendar)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::Calendar> result(
+        icu::Calendar::createInstance(icu::TimeZone::createTimeZone(unicode(calendar.timeZoneID)), localeWith(calendar), status));
+    if (U_FAILURE(status) || !result) {
+        status = U_ZERO_ERROR;
+        result.reset(icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), icu::Locale::getDefault(), status));
+    }
+    return result;
+}
+
+QString format(icu::DateFormat* rawFormat, QSCore::Date date, const QSCore::RunSchedule::Calendar& calendar)
+{
+    const std::unique_ptr<icu::DateFormat> formatter(rawFormat);
+    if (!formatter)
+        return {};
+    formatter->adoptCalendar(makeCalendar(calendar).release());
+    icu::UnicodeString text;
+    formatter->format(date.unixSeconds() * 1000.0, text);
+    return qString(text);
+}
+
+} // namespace
+
+QString abbreviatedDate(QSCore::Date date, const QSCore::RunSchedule::Calendar& calendar)
+{
+    return format(icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, localeWith(calendar)), date, calendar);
+}
+
+QString abbreviatedDateTime(QSCore::Date date, const QSCore::RunSchedule::Calendar& calendar)
+{
+    return format(icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kShort,
+                                                          localeWith(calendar)),
+                  date, calendar);
+}
+
+QString shortTime(QSCore::Date date, const QSCore::RunSchedule::Calendar& calendar)
+{
+    return format(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, localeWith(calendar)), date, calendar);
+}
+
+QStringList shortWeekdaySymbols(const QSCore::RunSchedule::Calendar& calendar)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::DateFormatSymbols symbols(localeWith(calendar), status);
+    QStringList result;
+    int32_t count = 0;
+    const icu::UnicodeString* names = U_SUCCESS(status) ? symbols.getShortWeekdays(count) : nullptr;
+    // ICU's list starts with an empty entry so that UCAL_SUNDAY (1) indexes Sunday.
+    for (int32_t index = 1; names && index < count && result.size() < 7; ++index)
+        result.append(qString(names[index]));
+    static const QStringList fallback = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    return result.size() == 7 ? result : fallback;
+}
+
+QSCore::Date todayAt(int hour, QSCore::Date now, const QSCore::RunSchedule::Calendar& calendar)
+{
+    const std::unique_ptr<icu::Calendar> cal = makeCalendar(calendar);
+    cal->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
+    cal->setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
+    UErrorCode status = U_ZERO_ERROR;
+    cal->setTime(now.unixSeconds() * 1000.0, status);
+    cal->set(UCAL_HOUR_OF_DAY, hour);
+    cal->set(UCAL_MINUTE, 0);
+    cal->set(UCAL_SECOND, 0);
+    cal->set(UCAL_MILLISECOND, 0);
+    const UDate time = cal->getTime(status);
+    return U_SUCCESS(status) ? QSCore::Date::fromUnixSeconds(time / 1000.0) : now;
+}
+
+QSCore::RunSchedule::Calendar currentCalendar()
+{
+    const UserCalendar calendar = UserCalendar::current();
+    return {calendar.calendarType(), calendar.timeZoneID()};
+}
+
+} // namespace Quillstar::DateText

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "core/date.h"
+#include "core/run_schedule.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace Quillstar {
+
+// Dates and times as the user reads them: in the locale's styles, in the
+// calendar system and time zone the caller passes (the user's current one on
+// screen, a fixed one in tests).
+namespace DateText {
+
+// The locale's abbreviated date style without a time ("Dec 16, 2026").
+QString abbreviatedDate(QSCore::Date date, const QSCore::RunSchedule::Calendar& calendar);
+// The abbreviated date style followed by the shortened time style.
+QString abbreviatedDateTime(QSCore::Date date, const QSCore::RunSchedule::Calendar& calendar);
+// The shortened time style without a date ("9:00 AM").
+QString shortTime(QSCore::Date date, const QSCore::RunSchedule::Calendar& calendar);
+// The short weekday symbols of the calendar, Sunday first (weekday number − 1).
+QStringList shortWeekdaySymbols(const QSCore::RunSchedule::Calendar& calendar);
+// The day of `now` at `hour`:00:00; a skipped hour moves to the next existing
+// time, a repeated one takes the first.
+QSCore::Date todayAt(int hour, QSCore::Date now, const QSCore::RunSchedule::Calendar& calendar);
+// The user's calendar system and time zone now.
+QSCore::RunSchedule::Calendar currentCalendar();
+
+} // namespace DateText
+
+} // namespace Quillstar

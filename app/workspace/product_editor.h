@@ -1,0 +1,67 @@
+#pragma once
+
+#include "product_editor_state.h"
+#include "kit/sheet_scaffold.h"
+
+#include <QHash>
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+
+namespace Quillstar {
+
+class GrowingTextEdit;
+class LinkRow;
+class TextLabel;
+
+// The sheet that adds a product or edits one. It edits a copy; confirming
+// hands the finished product to `save`, and the presenter closes the sheet
+// once the product is stored.
+class ProductEditor : public SheetScaffold {
+    Q_OBJECT
+
+public:
+    using Save = std::function<void(const Product&)>;
+
+    ProductEditor(const Product& product, bool isNew, Save save, QWidget* parent = nullptr);
+
+    const ProductEditorState& state() const { return m_state; }
+
+    QLineEdit* nameField() const { return m_name; }
+    QLineEdit* websiteField() const { return m_website; }
+    GrowingTextEdit* descriptionField() const { return m_details; }
+    GrowingTextEdit* audienceField() const { return m_audience; }
+    GrowingTextEdit* goalField() const { return m_goal; }
+    QLineEdit* weeklyTimeField() const { return m_weeklyTime; }
+    QPushButton* addLinkButton() const { return m_addLink; }
+    TextLabel* importedNotice() const { return m_notice; }
+    QWidget* contextSection() const { return m_contextSection; }
+    QToolButton* contextToggle() const { return m_contextToggle; }
+    // The link rows in stored order.
+    QList<LinkRow*> linkRows() const;
+
+private:
+    void addRow(const ProductLink& link);
+    void removeRow(const QUuid& id);
+    void refresh();
+
+    ProductEditorState m_state;
+    Save m_save;
+    QLineEdit* m_name;
+    QLineEdit* m_website;
+    GrowingTextEdit* m_details;
+    QVBoxLayout* m_linkRows;
+    QHash<QUuid, LinkRow*> m_rowsByID;
+    QPushButton* m_addLink;
+    TextLabel* m_notice;
+    GrowingTextEdit* m_audience;
+    GrowingTextEdit* m_goal;
+    QLineEdit* m_weeklyTime;
+    QWidget* m_contextSection = nullptr;
+    QToolButton* m_contextToggle = nullptr;
+};
+
+} // namespace Quillstar
