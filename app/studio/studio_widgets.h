@@ -1,0 +1,34 @@
+#pragma once
+
+#include "shell/theme.h"
+
+#include <QIcon>
+#include <QString>
+
+class QBoxLayout;
+class QFrame;
+class QLabel;
+class QWidget;
+
+namespace Quillstar {
+
+// Small pieces the studio's panes share.
+namespace StudioWidgets {
+
+// A symbol by its name, from the application's table, or the desktop's
+// icon theme where the table has none.
+QIcon icon(const QString& symbol);
+// A plain-text label in one of the text styles.
+QLabel* label(const QString& text, Theme::TextStyle style, Theme::Tone tone = Theme::Tone::primary,
+              QFont::Weight weight = QFont::Normal, QWidget* parent = nullptr);
+void setTone(QLabel* label, Theme::Tone tone);
+void setColor(QLabel* label, const QColor& color);
+QFrame* divider(Qt::Orientation orientation, QWidget* parent = nullptr);
+// Removes and deletes every item of a layout.
+void clear(QBoxLayout* layout);
+// The system orange of the appearance, for warnings that do not block.
+QColor orange(const QPalette& palette);
+
+} // namespace StudioWidgets
+
+} // namespace Quillstar
