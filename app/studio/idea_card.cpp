@@ -72,9 +72,12 @@ QWidget* symbolLine(const QString& symbol, const QString& text)
     auto* line = new QWidget;
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* icon = new QLabel;
-    icon->setPixmap(StudioWidgets::icon(symbol).pixmap(12, 12));
-    row->addWidget(icon, 0, Qt::AlignTop);
+    const QPixmap picture = StudioWidgets::icon(symbol).pixmap(12, 12);
+    if (!picture.isNull()) {
+        auto* icon = new QLabel;
+        icon->setPixmap(picture);
+        row->addWidget(icon, 0, Qt::AlignTop);
+    }
     auto* words = StudioWidgets::label(text, Theme::TextStyle::caption, Theme::Tone::secondary);
     words->setWordWrap(true);
     row->addWidget(words, 1);

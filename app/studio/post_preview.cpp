@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -82,7 +83,7 @@ PostPreview::PostPreview(PostStudio& studio, QWidget* parent) : QWidget(parent),
     column->addWidget(m_fitNote);
 
     auto* scroll = new QScrollArea(this);
-    scroll->setFixedHeight(stripHeight);
+    scroll->setFixedHeight(stripHeight + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->setFrameShape(QFrame::NoFrame);

@@ -231,7 +231,8 @@ QWidget* PostStudioView::footer()
     m_note = StudioWidgets::label({}, Theme::TextStyle::callout, Theme::Tone::secondary);
     row->addWidget(m_note);
     row->addStretch(1);
-    m_share = new QPushButton(StudioWidgets::icon(QStringLiteral("square.and.arrow.up")), {});
+    m_share = new QPushButton;
+    m_share->setIcon(StudioWidgets::icon(QStringLiteral("square.and.arrow.up")));
     m_share->setToolTip(QString::fromUtf8(shareHelp));
     m_share->setAutoDefault(false);
     m_export = new QPushButton(StudioWidgets::icon(QStringLiteral("folder")), QStringLiteral("Export All…"));

@@ -98,12 +98,12 @@ SlideList::SlideList(PostStudio& studio, QWidget* parent) : QWidget(parent), m_s
     bar->setContentsMargins(10, 10, 10, 10);
     bar->setSpacing(8);
     m_add = new QToolButton(this);
-    m_add->setIcon(StudioWidgets::icon(QStringLiteral("plus")));
+    StudioWidgets::setSymbol(m_add, QStringLiteral("plus"), QStringLiteral("+"));
     m_add->setAutoRaise(true);
     m_add->setToolTip(QStringLiteral("Add a slide"));
     m_add->setAccessibleName(QStringLiteral("Add Slide"));
     m_remove = new QToolButton(this);
-    m_remove->setIcon(StudioWidgets::icon(QStringLiteral("minus")));
+    StudioWidgets::setSymbol(m_remove, QStringLiteral("minus"), QStringLiteral("\u2212"));
     m_remove->setAutoRaise(true);
     m_remove->setToolTip(QStringLiteral("Remove the selected slide"));
     m_remove->setAccessibleName(QStringLiteral("Remove Slide"));

@@ -2,6 +2,7 @@
 
 #include "shell/symbol.h"
 
+#include <QAbstractButton>
 #include <QBoxLayout>
 #include <QFrame>
 #include <QHash>
@@ -40,6 +41,15 @@ QIcon icon(const QString& symbol)
     if (Symbol::known(symbol))
         return Symbol::icon(symbol);
     return QIcon::fromTheme(themeNames().value(symbol));
+}
+
+void setSymbol(QAbstractButton* button, const QString& symbol, const QString& text)
+{
+    const QIcon found = icon(symbol);
+    if (found.pixmap(16, 16).isNull())
+        button->setText(text);
+    else
+        button->setIcon(found);
 }
 
 QLabel* label(const QString& text, Theme::TextStyle style, Theme::Tone tone, QFont::Weight weight, QWidget* parent)

@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QString>
 
+class QAbstractButton;
 class QBoxLayout;
 class QFrame;
 class QLabel;
@@ -18,6 +19,8 @@ namespace StudioWidgets {
 // A symbol by its name, from the application's table, or the desktop's
 // icon theme where the table has none.
 QIcon icon(const QString& symbol);
+// Gives a button the symbol, or `text` where no picture of it is at hand.
+void setSymbol(QAbstractButton* button, const QString& symbol, const QString& text);
 // A plain-text label in one of the text styles.
 QLabel* label(const QString& text, Theme::TextStyle style, Theme::Tone tone = Theme::Tone::primary,
               QFont::Weight weight = QFont::Normal, QWidget* parent = nullptr);
