@@ -51,7 +51,7 @@ QWidget* rowWidget(const QString& title, const QString& headline, std::optional<
     using namespace StudioWidgets;
     auto* row = new QWidget;
     auto* column = new QVBoxLayout(row);
-    column->setContentsMargins(0, 2, 0, 2);
+    column->setContentsMargins(8, 2, 8, 2);
     column->setSpacing(2);
     auto* first = new QHBoxLayout;
     first->addWidget(label(title, Theme::TextStyle::callout, Theme::Tone::primary, QFont::DemiBold));
@@ -174,7 +174,7 @@ void SlideList::refresh()
     QTreeWidgetItem* text = section(QStringLiteral("Text"));
     auto* captions = new QWidget;
     auto* captionsRow = new QHBoxLayout(captions);
-    captionsRow->setContentsMargins(0, 2, 0, 2);
+    captionsRow->setContentsMargins(8, 2, 8, 2);
     auto* captionsIcon = new QLabel;
     captionsIcon->setPixmap(StudioWidgets::icon(QStringLiteral("text.alignleft")).pixmap(14, 14));
     captionsRow->addWidget(captionsIcon);
@@ -187,7 +187,7 @@ void SlideList::refresh()
     auto* check = new QWidget;
     check->setToolTip(QString::fromUtf8(checkHelp));
     auto* checkRow = new QHBoxLayout(check);
-    checkRow->setContentsMargins(0, 2, 0, 2);
+    checkRow->setContentsMargins(8, 2, 8, 2);
     auto* checkIcon = new QLabel;
     checkIcon->setPixmap(StudioWidgets::icon(count ? QStringLiteral("wand.and.stars") : QStringLiteral("checkmark.seal")).pixmap(14, 14));
     checkRow->addWidget(checkIcon);
