@@ -78,25 +78,14 @@ void CaptionEditor::build()
     m_column->addLayout(header);
 
     // "Language", collapsed at first.
-    auto* language = new QToolButton;
-    language->setText(QStringLiteral("Language"));
-    language->setCheckable(true);
-    language->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    language->setArrowType(Qt::RightArrow);
-    language->setAutoRaise(true);
     m_language = new QLineEdit;
     m_language->setPlaceholderText(QStringLiteral("Optional language code, such as en-US"));
     m_language->setAccessibleName(QStringLiteral("Language"));
-    m_language->setVisible(false);
-    connect(language, &QToolButton::toggled, this, [language, field = m_language](bool open) {
-        language->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-        field->setVisible(open);
-    });
     connect(m_language, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_studio.editPost([&](SocialPost& p) { p.locale = text.isEmpty() ? std::nullopt : std::optional<QString>(text); });
     });
     auto* languageBlock = block(6);
-    languageBlock->addWidget(language);
+    languageBlock->addWidget(disclosure(QStringLiteral("Language"), m_language));
     languageBlock->addWidget(m_language);
     m_column->addLayout(languageBlock);
 

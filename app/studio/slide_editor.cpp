@@ -144,13 +144,6 @@ SlideEditor::SlideEditor(PostStudio& studio, PostSelection kind, QWidget* parent
     column->addLayout(fieldBlock(QStringLiteral("Image description"), m_description));
 
     // "Who made this slide", collapsed at first.
-    auto* who = new QToolButton;
-    who->setText(QStringLiteral("Who made this slide"));
-    who->setCheckable(true);
-    who->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    who->setArrowType(Qt::RightArrow);
-    who->setAutoRaise(true);
-    who->setFont(Theme::font(Theme::TextStyle::callout));
     auto* whoContent = new QWidget;
     auto* whoColumn = new QVBoxLayout(whoContent);
     whoColumn->setContentsMargins(0, 6, 0, 0);
@@ -171,12 +164,7 @@ SlideEditor::SlideEditor(PostStudio& studio, PostSelection kind, QWidget* parent
                           Theme::TextStyle::caption, Theme::Tone::secondary);
     whoNote->setWordWrap(true);
     whoColumn->addWidget(whoNote);
-    whoContent->setVisible(false);
-    connect(who, &QToolButton::toggled, this, [who, whoContent](bool open) {
-        who->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-        whoContent->setVisible(open);
-    });
-    column->addWidget(who);
+    column->addWidget(disclosure(QStringLiteral("Who made this slide"), whoContent));
     column->addWidget(whoContent);
 
     if (kind.kind == PostSelection::Kind::slide) {

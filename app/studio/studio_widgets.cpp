@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLayoutItem>
+#include <QToolButton>
 
 namespace Quillstar::StudioWidgets {
 
@@ -72,6 +73,23 @@ void setColor(QLabel* label, const QColor& color)
     palette.setColor(QPalette::WindowText, color);
     palette.setColor(QPalette::Text, color);
     label->setPalette(palette);
+}
+
+QToolButton* disclosure(const QString& title, QWidget* content)
+{
+    auto* button = new QToolButton;
+    button->setText(title);
+    button->setCheckable(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setArrowType(Qt::RightArrow);
+    button->setAutoRaise(true);
+    button->setFont(Theme::font(Theme::TextStyle::callout));
+    content->setVisible(false);
+    QObject::connect(button, &QToolButton::toggled, content, [button, content](bool open) {
+        button->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        content->setVisible(open);
+    });
+    return button;
 }
 
 QFrame* divider(Qt::Orientation orientation, QWidget* parent)

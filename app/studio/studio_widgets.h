@@ -9,6 +9,7 @@ class QAbstractButton;
 class QBoxLayout;
 class QFrame;
 class QLabel;
+class QToolButton;
 class QWidget;
 
 namespace Quillstar {
@@ -26,6 +27,8 @@ QLabel* label(const QString& text, Theme::TextStyle style, Theme::Tone tone = Th
               QFont::Weight weight = QFont::Normal, QWidget* parent = nullptr);
 void setTone(QLabel* label, Theme::Tone tone);
 void setColor(QLabel* label, const QColor& color);
+// A collapsed disclosure: a button titled `title` that shows and hides `content`.
+QToolButton* disclosure(const QString& title, QWidget* content);
 QFrame* divider(Qt::Orientation orientation, QWidget* parent = nullptr);
 // Removes and deletes every item of a layout.
 void clear(QBoxLayout* layout);
