@@ -188,8 +188,10 @@ void CaptionEditor::build()
     if (!post.evidence.isEmpty()) {
         auto* evidence = block(6);
         evidence->addWidget(label(QStringLiteral("What this post is based on"), Theme::TextStyle::headline, Theme::Tone::primary, QFont::DemiBold));
-        evidence->addWidget(label(QStringLiteral("Check these before posting. The manifest records source identifiers."),
-                                  Theme::TextStyle::caption, Theme::Tone::secondary));
+        auto* check = label(QStringLiteral("Check these before posting. The manifest records source identifiers."), Theme::TextStyle::caption,
+                            Theme::Tone::secondary);
+        check->setWordWrap(true);
+        evidence->addWidget(check);
         for (const QString& item : post.evidence)
             evidence->addWidget(selectableLine(item));
         m_column->addLayout(evidence);

@@ -264,10 +264,8 @@ void PostStudio::getIdeas()
         fail(provider.error().description());
         return;
     }
-    QList<PostReaction> reactions = tasteHistory();
-    if (reactions.size() > tasteHistoryLimit)
-        reactions = reactions.mid(reactions.size() - tasteHistoryLimit);
-    PostIdeas::Snapshot snapshot{m_product, m_action, m_stores.research.findings(), m_post.platformIDs, reactions, m_moreLike};
+    // The request itself keeps the latest of the taste history.
+    PostIdeas::Snapshot snapshot{m_product, m_action, m_stores.research.findings(), m_post.platformIDs, tasteHistory(), m_moreLike};
 
     m_drafting = true;
     m_mode = StudioMode::ideas;

@@ -52,7 +52,6 @@ public:
     static constexpr auto errorTitle = "Something went wrong";
     static constexpr auto ideasTitle = "Get post ideas?";
     static constexpr auto moreIdeasTitle = "Get more ideas like this?";
-    static constexpr auto tasteHistoryLimit = 12;
 
     // `action` is the current version of the action; `actions` and
     // `findings` are the stores' whole lists, used only for the default

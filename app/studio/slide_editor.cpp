@@ -223,8 +223,10 @@ SlideEditor::SlideEditor(PostStudio& studio, PostSelection kind, QWidget* parent
     position->addWidget(label(QStringLiteral("Text position"), Theme::TextStyle::headline, Theme::Tone::primary, QFont::DemiBold));
     m_position = picker(positionLabels, QStringLiteral("Text position"));
     position->addWidget(m_position);
-    position->addWidget(label(QStringLiteral("Text always stays inside each platform's safe area."), Theme::TextStyle::caption,
-                              Theme::Tone::secondary));
+    auto* safeArea = label(QStringLiteral("Text always stays inside each platform's safe area."), Theme::TextStyle::caption,
+                           Theme::Tone::secondary);
+    safeArea->setWordWrap(true);
+    position->addWidget(safeArea);
     column->addLayout(position);
     column->addStretch(1);
 

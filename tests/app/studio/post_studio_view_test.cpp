@@ -281,5 +281,24 @@ TEST(PostStudioView, PicturesInThreeSizesLightAndDark)
             }
         }
     }
+    // The caption editor and the post check, once each way.
+    for (const bool dark : {false, true}) {
+        Appearance::apply(dark ? Appearance::Mode::dark : Appearance::Mode::light);
+        GrowthAction action = actionWithIdeas();
+        SocialPost post = action.post->concepts[0].applied(*action.post);
+        post.platformIDs = {u"threads"_qs, u"pinterest"_qs};
+        action.post = post;
+        Sheet sheet(action);
+        for (const PostSelection::Kind kind : {PostSelection::Kind::captions, PostSelection::Kind::check}) {
+            sheet.select({kind});
+            ASSERT_TRUE(sheet.drawn());
+            // Nothing in the pane is wider than its column.
+            EXPECT_LE(sheet.view->editor()->minimumSizeHint().width(), sheet.view->editor()->width());
+            const QString name = QStringLiteral("studio-%1-%2.png")
+                                     .arg(kind == PostSelection::Kind::captions ? u"captions"_qs : u"check"_qs)
+                                     .arg(dark ? u"dark"_qs : u"light"_qs);
+            EXPECT_TRUE(sheet.view->grab().toImage().save(SlideFixtures::artifactPath(name)));
+        }
+    }
     Appearance::apply(Appearance::Mode::light);
 }
