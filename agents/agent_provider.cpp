@@ -12,7 +12,7 @@ constexpr auto unexpectedFailure = "The AI connection failed unexpectedly.";
 
 } // namespace
 
-AgentResult<AgentResponse> AgentProvider::runGuarded(const AgentRequest& request, const CancelToken& cancel) const
+AgentResult<AgentResponse> AgentProvider::runGuarded(const AgentRequest& request, const QSCore::CancelToken& cancel) const
 {
     try {
         return run(request, cancel);
@@ -23,7 +23,7 @@ AgentResult<AgentResponse> AgentProvider::runGuarded(const AgentRequest& request
     }
 }
 
-QList<ModelOption> AgentProvider::availableModels(const CancelToken&) const
+QList<ModelOption> AgentProvider::availableModels(const QSCore::CancelToken&) const
 {
     return {};
 }

@@ -3,7 +3,7 @@
 #include "agents/agent_request.h"
 #include "agents/agent_response.h"
 #include "agents/agent_result.h"
-#include "agents/cancel_token.h"
+#include "core/cancel_token.h"
 #include "agents/model_option.h"
 #include "agents/provider_availability.h"
 #include "core/ai_connection.h"
@@ -20,7 +20,7 @@ namespace QSAgents {
 // (see agent_task.h), never on the main thread. A provider keeps no state
 // between calls, so one object may serve several jobs on several threads at
 // once; share it as an AgentProviderPtr. Blocking operations take a
-// CancelToken and end soon after it is cancelled.
+// QSCore::CancelToken and end soon after it is cancelled.
 class AgentProvider {
 public:
     virtual ~AgentProvider();
@@ -30,20 +30,20 @@ public:
 
     // Whether a job can be started now; it cannot fail. An unavailable
     // provider says why in a phrase that follows the connection's title.
-    virtual ProviderAvailability availability(const CancelToken& cancel) const = 0;
+    virtual ProviderAvailability availability(const QSCore::CancelToken& cancel) const = 0;
 
     // The models the user may choose, or nothing when the provider cannot
     // list them or listing fails. Providers that can list models override this.
-    virtual QList<ModelOption> availableModels(const CancelToken& cancel) const;
+    virtual QList<ModelOption> availableModels(const QSCore::CancelToken& cancel) const;
 
     // Runs one job: its answer, an AgentError whose text the user sees, or
     // Cancelled when the token was cancelled (never turned into an error).
-    virtual AgentResult<AgentResponse> run(const AgentRequest& request, const CancelToken& cancel) const = 0;
+    virtual AgentResult<AgentResponse> run(const AgentRequest& request, const QSCore::CancelToken& cancel) const = 0;
 
     // Runs the job as `run` does, for callers on a worker thread: a provider
     // is expected to report failures as values, and an exception that escapes
     // one anyway becomes an ordinary failure instead of ending the program.
-    AgentResult<AgentResponse> runGuarded(const AgentRequest& request, const CancelToken& cancel) const;
+    AgentResult<AgentResponse> runGuarded(const AgentRequest& request, const QSCore::CancelToken& cancel) const;
 };
 
 using AgentProviderPtr = std::shared_ptr<const AgentProvider>;

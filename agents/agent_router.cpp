@@ -9,7 +9,7 @@ constexpr auto noConnection = "Turn on an AI connection in AI Usage first.";
 } // namespace
 
 AgentResult<AgentOutcome, AgentFailure> run(const AgentRequest& request, const QList<AgentProviderPtr>& providers,
-                                            const CancelToken& cancel, const FailureCallback& onFailure)
+                                            const QSCore::CancelToken& cancel, const FailureCallback& onFailure)
 {
     const auto report = [&](const AgentFailure& failure) {
         if (onFailure)

@@ -29,6 +29,6 @@ using FailureCallback = std::function<void(const AgentFailure&)>;
 // route moves on or ends; it hears of an unavailability only when no ready
 // provider failed, once, just before the route ends.
 AgentResult<AgentOutcome, AgentFailure> run(const AgentRequest& request, const QList<AgentProviderPtr>& providers,
-                                            const CancelToken& cancel, const FailureCallback& onFailure = {});
+                                            const QSCore::CancelToken& cancel, const FailureCallback& onFailure = {});
 
 } // namespace QSAgents::AgentRouter

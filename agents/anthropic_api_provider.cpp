@@ -43,7 +43,7 @@ AnthropicAPIProvider::AnthropicAPIProvider(QSCore::AIConnection connection, QStr
 {
 }
 
-ProviderAvailability AnthropicAPIProvider::availability(const CancelToken&) const
+ProviderAvailability AnthropicAPIProvider::availability(const QSCore::CancelToken&) const
 {
     return APIExchange::availability(m_apiKey);
 }
@@ -59,7 +59,7 @@ APIRequest AnthropicAPIProvider::modelListRequest() const
     };
 }
 
-QList<ModelOption> AnthropicAPIProvider::availableModels(const CancelToken& cancel) const
+QList<ModelOption> AnthropicAPIProvider::availableModels(const QSCore::CancelToken& cancel) const
 {
     const auto body = APIExchange::modelList(m_transport, modelListRequest(), cancel, m_apiKey);
     return body ? parseModels(*body) : QList<ModelOption>();
@@ -144,7 +144,7 @@ qint64 AnthropicAPIProvider::inputTokens(const QJsonObject& usage)
     return sum;
 }
 
-AgentResult<AgentResponse> AnthropicAPIProvider::run(const AgentRequest& request, const CancelToken& cancel) const
+AgentResult<AgentResponse> AnthropicAPIProvider::run(const AgentRequest& request, const QSCore::CancelToken& cancel) const
 {
     QJsonArray conversation{userMessage(request)};
     int followUps = 0;

@@ -33,9 +33,9 @@ public:
     AnthropicAPIProvider(QSCore::AIConnection connection, QString apiKey, APITransport transport = defaultAPITransport);
 
     QSCore::AIConnection connection() const override { return m_connection; }
-    ProviderAvailability availability(const CancelToken& cancel) const override;
-    QList<ModelOption> availableModels(const CancelToken& cancel) const override;
-    AgentResult<AgentResponse> run(const AgentRequest& request, const CancelToken& cancel) const override;
+    ProviderAvailability availability(const QSCore::CancelToken& cancel) const override;
+    QList<ModelOption> availableModels(const QSCore::CancelToken& cancel) const override;
+    AgentResult<AgentResponse> run(const AgentRequest& request, const QSCore::CancelToken& cancel) const override;
 
     // The job request for the conversation so far; fails when the job's
     // schema is not JSON.

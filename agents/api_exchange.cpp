@@ -42,7 +42,7 @@ ProviderAvailability availability(const QString& apiKey)
     return ProviderAvailability::ready(QString::fromLatin1(keySaved));
 }
 
-AgentResult<QByteArray> job(const APITransport& transport, const APIRequest& request, const CancelToken& cancel,
+AgentResult<QByteArray> job(const APITransport& transport, const APIRequest& request, const QSCore::CancelToken& cancel,
                             const QString& provider, const QString& apiKey)
 {
     if (const auto problem = APIKeyText::problem(apiKey))
@@ -58,7 +58,7 @@ AgentResult<QByteArray> job(const APITransport& transport, const APIRequest& req
 }
 
 std::optional<QByteArray> modelList(const APITransport& transport, const APIRequest& request,
-                                    const CancelToken& cancel, const QString& apiKey)
+                                    const QSCore::CancelToken& cancel, const QString& apiKey)
 {
     if (apiKey.isEmpty() || APIKeyText::problem(apiKey))
         return std::nullopt;

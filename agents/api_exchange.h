@@ -20,12 +20,12 @@ ProviderAvailability availability(const QString& apiKey);
 // cancellation as it is. A key holding a control character is refused before
 // anything is sent, and no error text ever carries the key, even when the
 // service quotes it back.
-AgentResult<QByteArray> job(const APITransport& transport, const APIRequest& request, const CancelToken& cancel,
+AgentResult<QByteArray> job(const APITransport& transport, const APIRequest& request, const QSCore::CancelToken& cancel,
                             const QString& provider, const QString& apiKey);
 
 // Sends a model-list request: the body of a 200 answer, or nothing after any
 // failure. Nothing is sent without a key or with an unusable one.
 std::optional<QByteArray> modelList(const APITransport& transport, const APIRequest& request,
-                                    const CancelToken& cancel, const QString& apiKey);
+                                    const QSCore::CancelToken& cancel, const QString& apiKey);
 
 } // namespace QSAgents::APIExchange

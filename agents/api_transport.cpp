@@ -124,7 +124,7 @@ struct Hop {
     QByteArray location;
 };
 
-AgentResult<Hop> exchange(QNetworkAccessManager& network, const APIRequest& request, const CancelToken& cancel)
+AgentResult<Hop> exchange(QNetworkAccessManager& network, const APIRequest& request, const QSCore::CancelToken& cancel)
 {
     const QString host = request.url.host();
     const QNetworkRequest outgoing = networkRequest(request);
@@ -144,7 +144,7 @@ AgentResult<Hop> exchange(QNetworkAccessManager& network, const APIRequest& requ
                      });
     {
         // The reply lives on this thread: the cancelling thread only posts the abort.
-        CancelCallback abortOnCancel(cancel, [r = reply.get()] {
+        QSCore::CancelCallback abortOnCancel(cancel, [r = reply.get()] {
             QMetaObject::invokeMethod(r, [r] { r->abort(); }, Qt::QueuedConnection);
         });
         if (!reply->isFinished())
@@ -167,7 +167,7 @@ AgentResult<Hop> exchange(QNetworkAccessManager& network, const APIRequest& requ
 
 } // namespace
 
-AgentResult<APIHTTPResponse> defaultAPITransport(const APIRequest& request, const CancelToken& cancel)
+AgentResult<APIHTTPResponse> defaultAPITransport(const APIRequest& request, const QSCore::CancelToken& cancel)
 {
     for (const auto& [name, value] : request.headers)
         if (!isSafeHeaderText(name) || !isSafeHeaderText(value))

@@ -3,7 +3,7 @@
 #include "agents/agent_result.h"
 #include "agents/api_http_response.h"
 #include "agents/api_request.h"
-#include "agents/cancel_token.h"
+#include "core/cancel_token.h"
 
 #include <functional>
 
@@ -16,7 +16,7 @@ namespace QSAgents {
 // or Cancelled when the token was cancelled. It holds no state and may be
 // called from several threads at once. Tests pass their own function to reach
 // a local server; every provider takes one when it is built.
-using APITransport = std::function<AgentResult<APIHTTPResponse>(const APIRequest&, const CancelToken&)>;
+using APITransport = std::function<AgentResult<APIHTTPResponse>(const APIRequest&, const QSCore::CancelToken&)>;
 
 // The transport of the application. Each call runs a network manager of its
 // own on the calling thread, with a local event loop, so any worker thread may
@@ -25,7 +25,7 @@ using APITransport = std::function<AgentResult<APIHTTPResponse>(const APIRequest
 // never reaches another server: a redirect elsewhere fails the exchange.
 // Nothing is cached, retried or logged. Cancelling the token aborts the
 // exchange at once.
-AgentResult<APIHTTPResponse> defaultAPITransport(const APIRequest& request, const CancelToken& cancel);
+AgentResult<APIHTTPResponse> defaultAPITransport(const APIRequest& request, const QSCore::CancelToken& cancel);
 
 // Answers larger than this are not the services' answers to our small
 // requests; such an answer is dropped rather than held in memory.

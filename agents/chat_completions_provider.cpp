@@ -28,7 +28,7 @@ ChatCompletionsProvider::ChatCompletionsProvider(QSCore::AIConnection connection
 {
 }
 
-ProviderAvailability ChatCompletionsProvider::availability(const CancelToken&) const
+ProviderAvailability ChatCompletionsProvider::availability(const QSCore::CancelToken&) const
 {
     return APIExchange::availability(m_apiKey);
 }
@@ -38,7 +38,7 @@ APIRequest ChatCompletionsProvider::modelListRequest() const
     return APIRequest{"GET", QUrl(m_service.modelsURL), {{"authorization", bearer(m_apiKey)}}, {}, modelListTimeout};
 }
 
-QList<ModelOption> ChatCompletionsProvider::availableModels(const CancelToken& cancel) const
+QList<ModelOption> ChatCompletionsProvider::availableModels(const QSCore::CancelToken& cancel) const
 {
     const auto body = APIExchange::modelList(m_transport, modelListRequest(), cancel, m_apiKey);
     return body ? parseModels(*body) : QList<ModelOption>();
@@ -108,7 +108,7 @@ AgentResult<APIRequest> ChatCompletionsProvider::makeURLRequest(const AgentReque
     };
 }
 
-AgentResult<AgentResponse> ChatCompletionsProvider::run(const AgentRequest& request, const CancelToken& cancel) const
+AgentResult<AgentResponse> ChatCompletionsProvider::run(const AgentRequest& request, const QSCore::CancelToken& cancel) const
 {
     if (const auto refusal = checkCapabilities(request, m_connection))
         return *refusal;

@@ -22,9 +22,9 @@ public:
     ChatCompletionsProvider(QSCore::AIConnection connection, QString apiKey, APITransport transport = defaultAPITransport);
 
     QSCore::AIConnection connection() const override { return m_connection; }
-    ProviderAvailability availability(const CancelToken& cancel) const override;
-    QList<ModelOption> availableModels(const CancelToken& cancel) const override;
-    AgentResult<AgentResponse> run(const AgentRequest& request, const CancelToken& cancel) const override;
+    ProviderAvailability availability(const QSCore::CancelToken& cancel) const override;
+    QList<ModelOption> availableModels(const QSCore::CancelToken& cancel) const override;
+    AgentResult<AgentResponse> run(const AgentRequest& request, const QSCore::CancelToken& cancel) const override;
 
     const ChatService& service() const { return m_service; }
 

@@ -139,7 +139,7 @@ QString workedDetail(double seconds, const QString& model)
     return detail;
 }
 
-QList<ConnectionCheck> run(const AgentProvider& provider, double timeout, const CancelToken& cancel,
+QList<ConnectionCheck> run(const AgentProvider& provider, double timeout, const QSCore::CancelToken& cancel,
                            const Starting& starting, const Finished& finished)
 {
     QList<ConnectionCheck> rows;
@@ -151,7 +151,7 @@ QList<ConnectionCheck> run(const AgentProvider& provider, double timeout, const 
 
         const auto start = ContinuousClock::now();
         const AgentRequest job = request(kind);
-        const auto result = limited(timeout, cancel, [&](const CancelToken& token) {
+        const auto result = limited(timeout, cancel, [&](const QSCore::CancelToken& token) {
             return provider.runGuarded(job, token);
         });
         if (cancel.isCancelled() || (result && result->isCancelled()))

@@ -54,11 +54,11 @@ QString workedDetail(double seconds, const QString& model);
 // stops for real; `limited` returns only after it has ended. Gives the
 // operation's result, or nothing when the limit passed first.
 template <class Operation>
-auto limited(double seconds, const CancelToken& cancel, Operation&& operation)
-    -> std::optional<std::invoke_result_t<Operation, const CancelToken&>>
+auto limited(double seconds, const QSCore::CancelToken& cancel, Operation&& operation)
+    -> std::optional<std::invoke_result_t<Operation, const QSCore::CancelToken&>>
 {
     TimeLimit limit(seconds, cancel);
-    const CancelToken token = limit.token();
+    const QSCore::CancelToken token = limit.token();
     auto result = std::forward<Operation>(operation)(token);
     if (limit.finish())
         return std::nullopt;
@@ -76,7 +76,7 @@ using Finished = std::function<void(const ConnectionCheck& check)>;
 // job is sent and `finished` each row once it is in the list; both are called
 // on this thread. Cancelling ends the test at once, without a row for the
 // check that was running.
-QList<ConnectionCheck> run(const AgentProvider& provider, double timeout, const CancelToken& cancel,
+QList<ConnectionCheck> run(const AgentProvider& provider, double timeout, const QSCore::CancelToken& cancel,
                            const Starting& starting = {}, const Finished& finished = {});
 
 } // namespace QSAgents::ConnectionTester

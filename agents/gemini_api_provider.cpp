@@ -37,7 +37,7 @@ GeminiAPIProvider::GeminiAPIProvider(QSCore::AIConnection connection, QString ap
 {
 }
 
-ProviderAvailability GeminiAPIProvider::availability(const CancelToken&) const
+ProviderAvailability GeminiAPIProvider::availability(const QSCore::CancelToken&) const
 {
     return APIExchange::availability(m_apiKey);
 }
@@ -53,7 +53,7 @@ APIRequest GeminiAPIProvider::modelListRequest() const
     };
 }
 
-QList<ModelOption> GeminiAPIProvider::availableModels(const CancelToken& cancel) const
+QList<ModelOption> GeminiAPIProvider::availableModels(const QSCore::CancelToken& cancel) const
 {
     const auto body = APIExchange::modelList(m_transport, modelListRequest(), cancel, m_apiKey);
     return body ? parseModels(*body) : QList<ModelOption>();
@@ -120,7 +120,7 @@ AgentResult<APIRequest> GeminiAPIProvider::makeURLRequest(const AgentRequest& re
     };
 }
 
-AgentResult<AgentResponse> GeminiAPIProvider::run(const AgentRequest& request, const CancelToken& cancel) const
+AgentResult<AgentResponse> GeminiAPIProvider::run(const AgentRequest& request, const QSCore::CancelToken& cancel) const
 {
     if (const auto refusal = checkCapabilities(request, m_connection))
         return *refusal;

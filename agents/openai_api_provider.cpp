@@ -54,7 +54,7 @@ OpenAIAPIProvider::OpenAIAPIProvider(QSCore::AIConnection connection, QString ap
 {
 }
 
-ProviderAvailability OpenAIAPIProvider::availability(const CancelToken&) const
+ProviderAvailability OpenAIAPIProvider::availability(const QSCore::CancelToken&) const
 {
     return APIExchange::availability(m_apiKey);
 }
@@ -64,7 +64,7 @@ APIRequest OpenAIAPIProvider::modelListRequest() const
     return APIRequest{"GET", endpoint("/v1/models"), {{"authorization", bearer(m_apiKey)}}, {}, modelListTimeout};
 }
 
-QList<ModelOption> OpenAIAPIProvider::availableModels(const CancelToken& cancel) const
+QList<ModelOption> OpenAIAPIProvider::availableModels(const QSCore::CancelToken& cancel) const
 {
     const auto body = APIExchange::modelList(m_transport, modelListRequest(), cancel, m_apiKey);
     return body ? parseModels(*body) : QList<ModelOption>();
@@ -138,7 +138,7 @@ AgentResult<APIRequest> OpenAIAPIProvider::makeURLRequest(const AgentRequest& re
     };
 }
 
-AgentResult<AgentResponse> OpenAIAPIProvider::run(const AgentRequest& request, const CancelToken& cancel) const
+AgentResult<AgentResponse> OpenAIAPIProvider::run(const AgentRequest& request, const QSCore::CancelToken& cancel) const
 {
     const AgentResult<APIRequest> outgoing = makeURLRequest(request);
     if (outgoing.hasError())

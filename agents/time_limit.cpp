@@ -7,7 +7,7 @@
 
 namespace QSAgents {
 
-TimeLimit::TimeLimit(double seconds, const CancelToken& parent) : m_source(parent)
+TimeLimit::TimeLimit(double seconds, const QSCore::CancelToken& parent) : m_source(parent)
 {
     if (!(seconds > 0)) {
         m_expired = true;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "agents/cancel_token.h"
+#include "core/cancel_token.h"
 
 #include <condition_variable>
 #include <mutex>
@@ -21,12 +21,12 @@ class TimeLimit {
 public:
     // `seconds` that are not a positive number end the limit at once; an
     // infinite limit never ends.
-    TimeLimit(double seconds, const CancelToken& parent);
+    TimeLimit(double seconds, const QSCore::CancelToken& parent);
     ~TimeLimit();
     TimeLimit(const TimeLimit&) = delete;
     TimeLimit& operator=(const TimeLimit&) = delete;
 
-    CancelToken token() const { return m_source.token(); }
+    QSCore::CancelToken token() const { return m_source.token(); }
 
     // Stops the clock; true when the limit had passed before.
     bool finish();
@@ -34,7 +34,7 @@ public:
 private:
     void watch(double limitSeconds);
 
-    CancelSource m_source;
+    QSCore::CancelSource m_source;
     std::mutex m_mutex;
     std::condition_variable m_wakeUp;
     bool m_finished = false;

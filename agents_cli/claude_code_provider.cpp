@@ -18,7 +18,7 @@ using QSAgents::AgentJSON::object;
 using QSAgents::AgentRequest;
 using QSAgents::AgentResponse;
 using QSAgents::AgentResult;
-using QSAgents::CancelToken;
+using QSCore::CancelToken;
 using QSAgents::ModelOption;
 using QSAgents::ProviderAvailability;
 
@@ -213,7 +213,7 @@ std::optional<QString> ClaudeCodeProvider::executable() const
     return CLILocator::find(m_connection.executablePath, m_pathSource, candidates(m_options.homeFolder()));
 }
 
-ProviderAvailability ClaudeCodeProvider::availability(const CancelToken& cancel) const
+ProviderAvailability ClaudeCodeProvider::availability(const QSCore::CancelToken& cancel) const
 {
     const auto program = executable();
     if (!program)
@@ -238,7 +238,7 @@ ProviderAvailability ClaudeCodeProvider::availability(const CancelToken& cancel)
     return ProviderAvailability::unavailable(text(signInFirst));
 }
 
-QList<ModelOption> ClaudeCodeProvider::availableModels(const CancelToken&) const
+QList<ModelOption> ClaudeCodeProvider::availableModels(const QSCore::CancelToken&) const
 {
     return {
         {QStringLiteral("fable"), QStringLiteral("Claude Fable (latest)")},
@@ -248,7 +248,7 @@ QList<ModelOption> ClaudeCodeProvider::availableModels(const CancelToken&) const
     };
 }
 
-AgentResult<AgentResponse> ClaudeCodeProvider::run(const AgentRequest& request, const CancelToken& cancel) const
+AgentResult<AgentResponse> ClaudeCodeProvider::run(const AgentRequest& request, const QSCore::CancelToken& cancel) const
 {
     const auto program = executable();
     if (!program)

@@ -23,11 +23,11 @@ public:
 
     QSCore::AIConnection connection() const override { return m_connection; }
     // Asks the agent whether the user is signed in ("auth status").
-    QSAgents::ProviderAvailability availability(const QSAgents::CancelToken& cancel) const override;
+    QSAgents::ProviderAvailability availability(const QSCore::CancelToken& cancel) const override;
     // The four model aliases, without running anything.
-    QList<QSAgents::ModelOption> availableModels(const QSAgents::CancelToken& cancel) const override;
+    QList<QSAgents::ModelOption> availableModels(const QSCore::CancelToken& cancel) const override;
     QSAgents::AgentResult<QSAgents::AgentResponse> run(const QSAgents::AgentRequest& request,
-                                                       const QSAgents::CancelToken& cancel) const override;
+                                                       const QSCore::CancelToken& cancel) const override;
 
     // Where the program is looked for when the connection names none, in order.
     static QStringList candidates(const QString& home);

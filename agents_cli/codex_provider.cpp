@@ -23,7 +23,7 @@ using QSAgents::AgentJSON::object;
 using QSAgents::AgentRequest;
 using QSAgents::AgentResponse;
 using QSAgents::AgentResult;
-using QSAgents::CancelToken;
+using QSCore::CancelToken;
 using QSAgents::ModelOption;
 using QSAgents::ProviderAvailability;
 
@@ -181,7 +181,7 @@ std::optional<QString> CodexProvider::executable() const
     return CLILocator::find(m_connection.executablePath, m_pathSource, candidates(m_options.homeFolder()));
 }
 
-ProviderAvailability CodexProvider::availability(const CancelToken& cancel) const
+ProviderAvailability CodexProvider::availability(const QSCore::CancelToken& cancel) const
 {
     const auto program = executable();
     if (!program)
@@ -204,7 +204,7 @@ ProviderAvailability CodexProvider::availability(const CancelToken& cancel) cons
     return ProviderAvailability::unavailable(text(signInFirst));
 }
 
-QList<ModelOption> CodexProvider::availableModels(const CancelToken& cancel) const
+QList<ModelOption> CodexProvider::availableModels(const QSCore::CancelToken& cancel) const
 {
     const auto program = executable();
     if (!program)
@@ -223,7 +223,7 @@ QList<ModelOption> CodexProvider::availableModels(const CancelToken& cancel) con
     return parseModels(ran.value().standardOutput);
 }
 
-AgentResult<AgentResponse> CodexProvider::run(const AgentRequest& request, const CancelToken& cancel) const
+AgentResult<AgentResponse> CodexProvider::run(const AgentRequest& request, const QSCore::CancelToken& cancel) const
 {
     const auto program = executable();
     if (!program)

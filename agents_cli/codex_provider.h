@@ -24,11 +24,11 @@ public:
 
     QSCore::AIConnection connection() const override { return m_connection; }
     // Asks the agent whether the user is signed in ("login status").
-    QSAgents::ProviderAvailability availability(const QSAgents::CancelToken& cancel) const override;
+    QSAgents::ProviderAvailability availability(const QSCore::CancelToken& cancel) const override;
     // The models the agent lists ("debug models"); none when that fails.
-    QList<QSAgents::ModelOption> availableModels(const QSAgents::CancelToken& cancel) const override;
+    QList<QSAgents::ModelOption> availableModels(const QSCore::CancelToken& cancel) const override;
     QSAgents::AgentResult<QSAgents::AgentResponse> run(const QSAgents::AgentRequest& request,
-                                                       const QSAgents::CancelToken& cancel) const override;
+                                                       const QSCore::CancelToken& cancel) const override;
 
     // Where the program is looked for when the connection names none, in order.
     static QStringList candidates(const QString& home);

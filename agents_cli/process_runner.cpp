@@ -25,7 +25,7 @@ namespace QSAgentsCLI::ProcessRunner {
 
 using QSAgents::AgentError;
 using QSAgents::AgentResult;
-using QSAgents::CancelToken;
+using QSCore::CancelToken;
 using Clock = QSAgents::ContinuousClock;
 
 namespace {
@@ -144,7 +144,7 @@ public:
     ~Child() { finish(); }
 
     std::optional<AgentError> start();
-    AgentResult<ProcessResult> wait(const CancelToken& cancel);
+    AgentResult<ProcessResult> wait(const QSCore::CancelToken& cancel);
 
 private:
     void requestStop(Clock::time_point now);
@@ -311,11 +311,11 @@ bool Child::checkExited()
     return m_exited;
 }
 
-AgentResult<ProcessResult> Child::wait(const CancelToken& cancel)
+AgentResult<ProcessResult> Child::wait(const QSCore::CancelToken& cancel)
 {
     Descriptor wakeUp(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     // Declared after the event it writes to, so it is unregistered first.
-    QSAgents::CancelCallback onCancel(cancel, [fd = wakeUp.get()] {
+    QSCore::CancelCallback onCancel(cancel, [fd = wakeUp.get()] {
         const uint64_t one = 1;
         [[maybe_unused]] const auto written = ::write(fd, &one, sizeof one);
     });
@@ -439,7 +439,7 @@ QMap<QString, QString> environment(const QString& home)
     return result;
 }
 
-AgentResult<ProcessResult> run(const ProcessLaunch& launch, const CancelToken& cancel)
+AgentResult<ProcessResult> run(const ProcessLaunch& launch, const QSCore::CancelToken& cancel)
 {
     ignoreBrokenPipe();
     if (cancel.isCancelled())

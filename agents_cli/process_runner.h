@@ -1,7 +1,7 @@
 #pragma once
 
 #include "agents/agent_result.h"
-#include "agents/cancel_token.h"
+#include "core/cancel_token.h"
 #include "agents_cli/process_launch.h"
 #include "agents_cli/process_result.h"
 
@@ -31,6 +31,6 @@ QMap<QString, QString> environment(const QString& home);
 // token was cancelled while it ran (the child has then been ended). Makes the
 // application ignore the broken-pipe signal, so that writing to a child that
 // closed its input is an error, not the end of the application.
-QSAgents::AgentResult<ProcessResult> run(const ProcessLaunch& launch, const QSAgents::CancelToken& cancel);
+QSAgents::AgentResult<ProcessResult> run(const ProcessLaunch& launch, const QSCore::CancelToken& cancel);
 
 } // namespace QSAgentsCLI::ProcessRunner

@@ -1,8 +1,8 @@
 // The work export of a large data folder: 10,000 actions, 1,000 of them with
 // a post, and 200 pictures of 100 KB.
 
-#include "shell/work_export.h"
-#include "shell/work_pictures.h"
+#include "work_export/work_export.h"
+#include "work_export/work_pictures.h"
 
 #include "core/json_codec.h"
 #include "core/uuid.h"
@@ -11,13 +11,18 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -128,18 +133,38 @@ void BM_WorkExportData(benchmark::State& state)
 }
 BENCHMARK(BM_WorkExportData)->Unit(benchmark::kMillisecond);
 
+// The export command as the window runs it. The main thread keeps turning a
+// 1 ms timer meanwhile; the longest gap between two of its ticks is the
+// longest the window was held, which must stay under one frame (16 ms).
 void BM_WorkExportSave(benchmark::State& state)
 {
     const QString path = dataFolder().path();
     QTemporaryDir target;
     const QString file = QDir(target.path()).filePath(QString::fromLatin1(WorkExport::defaultFileName));
+    qint64 longestStall = 0;
     for (auto _ : state) {
-        const auto failure = WorkExport::save([&] { return std::optional<QString>(file); }, path, QSCore::Date::now());
+        QObject receiver;
+        QEventLoop loop;
+        std::optional<QString> failure;
+        WorkExport::save(&receiver, [&] { return std::optional<QString>(file); }, path, QSCore::Date::now(),
+                         [&](std::optional<QString> outcome) {
+                             failure = std::move(outcome);
+                             loop.quit();
+                         });
+        QElapsedTimer sinceTick;
+        sinceTick.start();
+        QTimer ticks;
+        ticks.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&ticks, &QTimer::timeout, [&] { longestStall = std::max(longestStall, sinceTick.restart()); });
+        ticks.start(1);
+        loop.exec();
+        longestStall = std::max(longestStall, sinceTick.elapsed());
         if (failure)
             state.SkipWithError(failure->toStdString().c_str());
     }
+    state.counters["longest main-thread stall ms"] = double(longestStall);
 }
-BENCHMARK(BM_WorkExportSave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WorkExportSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

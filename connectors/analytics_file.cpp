@@ -73,7 +73,7 @@ QList<QSCore::MetricPoint> points(const QList<Row>& rows, const KindOf& kindOf)
         const auto count = ReplyJSON::decimalNumber(*counts);
         if (!count)
             continue;
-        QSCore::MetricPoint& point = sums[QSCore::metricKindText(*kind) + u'-' + *date];
+        QSCore::MetricPoint& point = sums[QSCore::rawValue(*kind) + u'-' + *date];
         point.kind = *kind;
         point.date = *date;
         point.value += *count;

@@ -1,6 +1,6 @@
 #include "connector_fetch.h"
 
-#include "agents/cancel_token.h"
+#include "core/cancel_token.h"
 #include "connectors/connector_failure.h"
 
 namespace QSConnectors {
@@ -16,7 +16,7 @@ ConnectorReply sendWithFetchTimeout(const QSAgents::APITransport& transport, con
 {
     ConnectorRequest copy = request;
     copy.timeout = fetchTimeout;
-    auto result = transport(copy, QSAgents::CancelToken());
+    auto result = transport(copy, QSCore::CancelToken());
     if (result.hasValue())
         return std::move(result).value();
     if (result.isCancelled())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/all_cases.h"
 #include "core/json_codec.h"
 
 #include <QString>
@@ -66,15 +67,3 @@ struct QSCore::Json::EnumText<QSCore::AgentJobType> {
         {T::auditRecommendations, "auditRecommendations"},
     };
 };
-
-namespace QSCore {
-
-// Every kind, in the order of the list above.
-inline constexpr auto allAgentJobTypes = [] {
-    std::array<AgentJobType, std::size(Json::EnumText<AgentJobType>::items)> kinds{};
-    for (std::size_t i = 0; i < kinds.size(); ++i)
-        kinds[i] = Json::EnumText<AgentJobType>::items[i].first;
-    return kinds;
-}();
-
-} // namespace QSCore

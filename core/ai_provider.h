@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/all_cases.h"
 #include "core/json_codec.h"
 
 #include <QString>
@@ -10,10 +11,6 @@ namespace QSCore {
 
 // The AI companies a connection can talk to.
 enum class AIProvider { anthropic, openAI, gemini, deepSeek, kimi };
-
-inline constexpr std::array<AIProvider, 5> allAIProviders = {
-    AIProvider::anthropic, AIProvider::openAI, AIProvider::gemini, AIProvider::deepSeek, AIProvider::kimi,
-};
 
 QString displayName(AIProvider provider);
 

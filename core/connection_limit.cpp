@@ -1,5 +1,6 @@
 #include "connection_limit.h"
 
+#include "core/icu_text.h"
 #include "core/wall_clock.h"
 
 #include <unicode/regex.h>
@@ -18,11 +19,6 @@ namespace {
 // lock the user out. The fixed wait applies instead.
 constexpr qint64 longestBelievedWait = 366LL * 86'400;
 
-icu::UnicodeString unicode(const QString& text)
-{
-    return icu::UnicodeString(reinterpret_cast<const char16_t*>(text.utf16()), int32_t(text.size()));
-}
-
 // The pattern's first match in the text, or nothing.
 std::unique_ptr<icu::RegexMatcher> firstMatch(const char16_t* pattern, const icu::UnicodeString& text)
 {
@@ -39,7 +35,7 @@ QString group(icu::RegexMatcher& matcher, int32_t index)
     const icu::UnicodeString text = matcher.group(index, status);
     if (U_FAILURE(status))
         return {};
-    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+    return fromIcu(text);
 }
 
 // Decimal digits as a number; nothing when they do not fit.
@@ -91,7 +87,7 @@ std::optional<Date> clockTime(const icu::UnicodeString& text, Date now, const Ru
 ConnectionLimit ConnectionLimit::estimate(const AIConnection& connection, const QString& message, Date now,
                                           const RunSchedule::Calendar& calendar)
 {
-    const icu::UnicodeString lowered = unicode(message.toLower());
+    const icu::UnicodeString lowered = toIcu(message.toLower());
     Date availableAfter =
         now.addingSeconds(connection.mode == ConnectionMode::plan ? planWaitSeconds : apiKeyWaitSeconds);
     if (const auto seconds = waitSeconds(lowered))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/all_cases.h"
 #include "core/json_codec.h"
 
 #include <QString>
@@ -11,8 +12,6 @@ namespace QSCore {
 // How a connection is reached: the provider's own command-line agent signed in
 // with the user's subscription, or its HTTPS API with the user's key.
 enum class ConnectionMode { plan, apiKey };
-
-inline constexpr std::array<ConnectionMode, 2> allConnectionModes = {ConnectionMode::plan, ConnectionMode::apiKey};
 
 QString displayName(ConnectionMode mode);
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/all_cases.h"
 #include "core/json_codec.h"
 
 #include <QString>
@@ -10,8 +11,6 @@ namespace QSCore {
 
 // How much an experience or storefront finding matters.
 enum class ExperienceSeverity { minor, moderate, severe };
-inline constexpr std::array<ExperienceSeverity, 3> allExperienceSeverities = {
-    ExperienceSeverity::minor, ExperienceSeverity::moderate, ExperienceSeverity::severe};
 
 QString displayName(ExperienceSeverity severity);
 

@@ -8,10 +8,6 @@
 
 namespace QSCore {
 
-// A link as a web address: the text parses, its scheme is http or https in
-// any case, and it has a host. Nothing otherwise.
-std::optional<UrlParts> webAddress(QStringView text);
-
 // One cited source of a finding, a design brief's evidence, a re-exploration
 // or a competitor.
 struct FindingSource {

@@ -2,7 +2,7 @@
 
 namespace QSCore {
 
-std::optional<GrowthChannel> growthChannelFromText(QStringView text)
+std::optional<GrowthChannel> growthChannel(QStringView text)
 {
     return Json::enumFromText<GrowthChannel>(text);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/all_cases.h"
 #include "core/json_codec.h"
 
 #include <QString>
@@ -21,13 +22,7 @@ enum class GrowthChannel {
     paidAds,
 };
 
-inline constexpr std::array allGrowthChannels{
-    GrowthChannel::appStoreOptimization, GrowthChannel::searchAndContent, GrowthChannel::communities,
-    GrowthChannel::launches,             GrowthChannel::referrals,        GrowthChannel::crossPromotion,
-    GrowthChannel::partnerships,         GrowthChannel::paidAds,
-};
-
-std::optional<GrowthChannel> growthChannelFromText(QStringView text);
+std::optional<GrowthChannel> growthChannel(QStringView text);
 QString displayName(GrowthChannel channel);
 
 namespace Json {

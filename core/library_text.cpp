@@ -66,7 +66,9 @@ char32_t codePointAt(QStringView text, qsizetype i)
 
 QString trimmed(QStringView text)
 {
-    return trimmedBy(text, [](char32_t c) { return u_isUWhiteSpace(static_cast<UChar32>(c)) != 0; });
+    // Qt's white space is exactly Unicode's White_Space, line breaks included,
+    // so Qt's own trimming is the library's.
+    return text.trimmed().toString();
 }
 
 QString trimmedSpaces(QStringView text)

@@ -6,7 +6,7 @@ namespace QSCore {
 
 MetricDay MetricDay::fromPoint(const QUuid& productID, const QUuid& surfaceID, const MetricPoint& point)
 {
-    const QString id = uuidText(surfaceID) + u'-' + metricKindText(point.kind) + u'-' + point.date;
+    const QString id = uuidText(surfaceID) + u'-' + rawValue(point.kind) + u'-' + point.date;
     return {id, productID, surfaceID, point.kind, point.date, point.value};
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/json_codec.h"
 #include "core/metric_point.h"
+#include "core/record_hash.h"
 
 #include <QUuid>
 
@@ -31,10 +32,5 @@ struct MetricDay {
         f("value", r.value);
     }
 };
-
-inline size_t qHash(const MetricDay& day, size_t seed = 0)
-{
-    return qHashMulti(seed, day.id, day.productID, day.surfaceID, int(day.kind), day.date, day.value);
-}
 
 } // namespace QSCore

@@ -2,12 +2,12 @@
 
 namespace QSCore {
 
-QString metricKindText(MetricKind kind)
+QString rawValue(MetricKind kind)
 {
     return Json::enumText(kind);
 }
 
-std::optional<MetricKind> metricKindFromText(QStringView text)
+std::optional<MetricKind> metricKind(QStringView text)
 {
     return Json::enumFromText<MetricKind>(text);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/all_cases.h"
 #include "core/json_codec.h"
 
 #include <QString>
@@ -13,12 +14,8 @@ namespace QSCore {
 // is the order trends are reported in.
 enum class MetricKind { storeImpressions, storePageViews, firstDownloads, searchClicks, searchImpressions };
 
-inline constexpr std::array allMetricKinds{MetricKind::storeImpressions, MetricKind::storePageViews,
-                                           MetricKind::firstDownloads, MetricKind::searchClicks,
-                                           MetricKind::searchImpressions};
-
-QString metricKindText(MetricKind kind);
-std::optional<MetricKind> metricKindFromText(QStringView text);
+QString rawValue(MetricKind kind);
+std::optional<MetricKind> metricKind(QStringView text);
 QString displayName(MetricKind kind);
 
 namespace Json {

@@ -43,7 +43,7 @@ QString dateString(Date instant)
 QList<MetricTrend> trends(const QList<MetricDay>& metricDays, Date now)
 {
     QList<MetricTrend> result;
-    for (const MetricKind kind : allMetricKinds) {
+    for (const MetricKind kind : allCases<MetricKind>) {
         const bool present = std::any_of(metricDays.begin(), metricDays.end(),
                                          [kind](const MetricDay& day) { return day.kind == kind; });
         if (!present)

@@ -2,6 +2,7 @@
 
 #include "core/date.h"
 #include "core/json_codec.h"
+#include "core/record_hash.h"
 
 #include <QString>
 #include <QUuid>
@@ -29,11 +30,5 @@ struct MetricSyncState {
         f("lastError", r.lastError);
     }
 };
-
-inline size_t qHash(const MetricSyncState& state, size_t seed = 0)
-{
-    seed = qHashMulti(seed, state.surfaceID, state.productID, state.lastAttemptAt.seconds);
-    return state.lastError ? qHashMulti(seed, true, *state.lastError) : qHashMulti(seed, false);
-}
 
 } // namespace QSCore

@@ -87,7 +87,7 @@ QString PortfolioEntry::attentionReason() const
         if (!activeRun->currentStep)
             return startingResearch;
         const RunStep step = *activeRun->currentStep;
-        return stepReason.arg(title(step)).arg(number(step)).arg(allRunSteps.size());
+        return stepReason.arg(title(step)).arg(number(step)).arg(allCases<RunStep>.size());
     }
     if (!goal)
         return setGoal;

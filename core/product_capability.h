@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/all_cases.h"
 #include "core/date.h"
 #include "core/json_codec.h"
 #include "core/surface_kind.h"
@@ -16,8 +17,6 @@ namespace QSCore {
 
 // How far a capability is built.
 enum class CapabilityStatus { built, partial };
-inline constexpr std::array<CapabilityStatus, 2> allCapabilityStatuses = {CapabilityStatus::built,
-                                                                          CapabilityStatus::partial};
 QString displayName(CapabilityStatus status);
 
 // Who recorded a capability: found in the project (stored as "ai") or entered by the owner.

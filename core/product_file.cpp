@@ -85,7 +85,7 @@ QStringList commaList(QStringView text)
 std::optional<SurfaceKind> kind(QStringView name)
 {
     const QString trimmedName = LibraryText::trimmedSpaces(name);
-    for (SurfaceKind candidate : allSurfaceKinds)
+    for (SurfaceKind candidate : allCases<SurfaceKind>)
         if (trimmedName.compare(displayName(candidate), Qt::CaseInsensitive) == 0)
             return candidate;
     return std::nullopt;

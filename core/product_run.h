@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/all_cases.h"
 #include "core/date.h"
 #include "core/json_codec.h"
 
@@ -16,9 +17,6 @@ enum class RunStatus { running, succeeded, failed, interrupted };
 
 // The steps of a run, in the order they run.
 enum class RunStep { refresh, research, scan, listen, review, propose };
-
-inline constexpr std::array<RunStep, 6> allRunSteps = {RunStep::refresh, RunStep::research, RunStep::scan,
-                                                       RunStep::listen,  RunStep::review,   RunStep::propose};
 
 // The step's position, 1 for refresh to 6 for propose.
 int number(RunStep step);

@@ -5,9 +5,9 @@ namespace QSCore {
 QList<ProviderConnections> ProviderConnections::grouped(const QList<AIConnection>& connections)
 {
     QList<ProviderConnections> groups;
-    for (AIProvider provider : allAIProviders) {
+    for (AIProvider provider : allCases<AIProvider>) {
         ProviderConnections group{provider, {}};
-        for (ConnectionMode mode : allConnectionModes)
+        for (ConnectionMode mode : allCases<ConnectionMode>)
             for (const AIConnection& connection : connections)
                 if (connection.provider == provider && connection.mode == mode)
                     group.connections.append(connection);

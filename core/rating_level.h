@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/all_cases.h"
 #include "core/json_codec.h"
 
 #include <QString>
@@ -10,9 +11,6 @@ namespace QSCore {
 
 // The library's one three-step scale, ordered low < medium < high.
 enum class RatingLevel { low, medium, high };
-
-inline constexpr std::array<RatingLevel, 3> allRatingLevels = {RatingLevel::low, RatingLevel::medium,
-                                                               RatingLevel::high};
 
 QString displayName(RatingLevel level); // "Low", "Medium", "High"
 QString fitLabel(RatingLevel level);    // "Weak fit", …

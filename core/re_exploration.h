@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/all_cases.h"
 #include "core/date.h"
 #include "core/finding_source.h"
 #include "core/json_codec.h"
@@ -15,8 +16,6 @@ namespace QSCore {
 
 // How the case for a parked idea stands when it is looked at again.
 enum class ReExplorationVerdict { stronger, unchanged, noLongerRelevant };
-inline constexpr std::array<ReExplorationVerdict, 3> allReExplorationVerdicts = {
-    ReExplorationVerdict::stronger, ReExplorationVerdict::unchanged, ReExplorationVerdict::noLongerRelevant};
 
 QString displayName(ReExplorationVerdict verdict);
 

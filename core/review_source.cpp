@@ -2,12 +2,12 @@
 
 namespace QSCore {
 
-std::optional<ReviewSource> reviewSourceFromText(QStringView text)
+std::optional<ReviewSource> reviewSource(QStringView text)
 {
     return Json::enumFromText<ReviewSource>(text);
 }
 
-QString reviewSourceText(ReviewSource source)
+QString rawValue(ReviewSource source)
 {
     return Json::enumText(source);
 }

@@ -12,8 +12,8 @@ namespace QSCore {
 enum class ReviewSource { appStoreFeed, appStoreConnect, googlePlay };
 
 // Only the exact text values name a source.
-std::optional<ReviewSource> reviewSourceFromText(QStringView text);
-QString reviewSourceText(ReviewSource source);
+std::optional<ReviewSource> reviewSource(QStringView text);
+QString rawValue(ReviewSource source);
 QString displayName(ReviewSource source);
 
 namespace Json {

@@ -1,64 +1,15 @@
 #include "run_schedule.h"
 
-#include <QHashFunctions>
+#include "core/icu_calendar.h"
 
-#include <unicode/calendar.h>
-#include <unicode/locid.h>
-#include <unicode/timezone.h>
-
-#include <memory>
 #include <numeric>
 
 namespace QSCore {
 
 namespace {
 
-std::unique_ptr<icu::Calendar> makeCalendar(const RunSchedule::Calendar& spec)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    const QByteArray name = "und@calendar=" + spec.type.toLatin1();
-    const icu::UnicodeString zoneID(reinterpret_cast<const char16_t*>(spec.timeZoneID.utf16()),
-                                    int32_t(spec.timeZoneID.size()));
-    std::unique_ptr<icu::Calendar> calendar(
-        icu::Calendar::createInstance(icu::TimeZone::createTimeZone(zoneID), icu::Locale::createFromName(name.constData()),
-                                      status));
-    if (U_FAILURE(status) || !calendar) {
-        status = U_ZERO_ERROR;
-        calendar.reset(icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), icu::Locale::getRoot(), status));
-        if (U_FAILURE(status))
-            return nullptr;
-    }
-    // A wall-clock time skipped by a daylight-saving jump becomes the first
-    // time after the gap; one that happens twice is taken the first time.
-    calendar->setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
-    calendar->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
-    return calendar;
-}
-
-UDate toUDate(Date date)
-{
-    return date.unixSeconds() * 1000.0;
-}
-
-Date fromUDate(UDate milliseconds)
-{
-    return Date::fromUnixSeconds(milliseconds / 1000.0);
-}
-
-// The calendar set to `hour`:00:00 of its current day; nothing when the
-// calendar cannot give that time.
-std::optional<UDate> atHour(icu::Calendar& calendar, qint64 hour)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    calendar.set(UCAL_HOUR_OF_DAY, int32_t(hour));
-    calendar.set(UCAL_MINUTE, 0);
-    calendar.set(UCAL_SECOND, 0);
-    calendar.set(UCAL_MILLISECOND, 0);
-    const UDate time = calendar.getTime(status);
-    if (U_FAILURE(status))
-        return std::nullopt;
-    return time;
-}
+using IcuCalendar::fromUDate;
+using IcuCalendar::toUDate;
 
 enum class Direction { forward, backward };
 
@@ -72,12 +23,12 @@ std::optional<Date> findSlot(const RunSchedule& schedule, Date date, const RunSc
     // rather than a time the calendar rolls into another day.
     if (schedule.hour < 0 || schedule.hour > 23 || schedule.weekdays.isEmpty())
         return std::nullopt;
-    const std::unique_ptr<icu::Calendar> calendar = makeCalendar(spec);
+    const std::unique_ptr<icu::Calendar> calendar = IcuCalendar::make(spec.type, spec.timeZoneID);
     if (!calendar)
         return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;
     calendar->setTime(toUDate(date), status);
-    const std::optional<UDate> startOfDay = atHour(*calendar, 0);
+    const std::optional<UDate> startOfDay = IcuCalendar::setTimeOfDay(*calendar, 0);
     if (U_FAILURE(status) || !startOfDay)
         return std::nullopt;
     for (int day = 0; day < days; ++day) {
@@ -89,7 +40,7 @@ std::optional<Date> findSlot(const RunSchedule& schedule, Date date, const RunSc
         const int32_t weekday = calendar->get(UCAL_DAY_OF_WEEK, status);
         if (U_FAILURE(status) || !schedule.weekdays.contains(weekday))
             continue;
-        const std::optional<UDate> slot = atHour(*calendar, schedule.hour);
+        const std::optional<UDate> slot = IcuCalendar::setTimeOfDay(*calendar, int32_t(schedule.hour));
         if (slot && accept(fromUDate(*slot)))
             return fromUDate(*slot);
     }
@@ -125,13 +76,6 @@ RunSchedule RunSchedule::proposed(const QUuid& productID)
         return total + int(static_cast<unsigned char>(byte));
     });
     return {productID, {sum % 5 + 2}, 6, 5, true, std::nullopt};
-}
-
-size_t qHash(const RunSchedule& schedule, size_t seed)
-{
-    return qHashMulti(seed, schedule.productID, schedule.weekdays, schedule.hour, schedule.maxRecommendations,
-                      schedule.isEnabled, schedule.confirmedAt.has_value(),
-                      schedule.confirmedAt ? schedule.confirmedAt->seconds : 0.0);
 }
 
 } // namespace QSCore

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "date.h"
+#include "core/date.h"
+#include "core/record_hash.h"
 
 #include <QList>
 #include <QString>
@@ -54,7 +55,5 @@ struct RunSchedule {
         f("confirmedAt", r.confirmedAt);
     }
 };
-
-size_t qHash(const RunSchedule& schedule, size_t seed = 0);
 
 } // namespace QSCore

@@ -38,9 +38,8 @@ bool isOptional(SetupStep step)
     return step == SetupStep::code;
 }
 
-SetupProgress::SetupProgress(bool acknowledged, bool hasReadyAI, const std::optional<Entry>& entry)
-    : m_hasProduct(entry.has_value()), m_hasReadyAI(hasReadyAI),
-      m_isGoalConfirmed(entry && entry->isGoalConfirmed)
+SetupProgress::SetupProgress(bool acknowledged, bool hasReadyAI, const std::optional<PortfolioEntry>& entry)
+    : m_hasProduct(entry.has_value()), m_hasReadyAI(hasReadyAI), m_isGoalConfirmed(entry && entry->isGoalConfirmed())
 {
     if (acknowledged)
         m_done.insert(SetupStep::privacy);
@@ -49,13 +48,13 @@ SetupProgress::SetupProgress(bool acknowledged, bool hasReadyAI, const std::opti
     if (!entry)
         return;
     m_done.insert(SetupStep::product);
-    if (entry->hasCodeLocations)
+    if (!entry->locations.isEmpty())
         m_done.insert(SetupStep::code);
-    if (entry->isGoalConfirmed)
+    if (m_isGoalConfirmed)
         m_done.insert(SetupStep::goal);
-    if (entry->isScheduleConfirmed)
+    if (entry->schedule && entry->schedule->confirmedAt)
         m_done.insert(SetupStep::schedule);
-    if (entry->hasLastRun || entry->waitingRecommendations > 0)
+    if (entry->lastRun || entry->waitingRecommendations > 0)
         m_done.insert(SetupStep::firstRun);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/portfolio_entry.h"
+
 #include <QSet>
 #include <QString>
 #include <array>
@@ -21,16 +23,8 @@ bool isOptional(SetupStep step);
 // Which setup steps are done, computed afresh from the current facts.
 class SetupProgress {
 public:
-    // What the checklist reads of the user's product entry.
-    struct Entry {
-        bool hasCodeLocations = false;
-        bool isGoalConfirmed = false;
-        bool isScheduleConfirmed = false; // it has a schedule and the schedule has `confirmedAt`
-        bool hasLastRun = false;
-        qint64 waitingRecommendations = 0;
-    };
-
-    SetupProgress(bool acknowledged, bool hasReadyAI, const std::optional<Entry>& entry);
+    // `entry` is the user's product, when there is one.
+    SetupProgress(bool acknowledged, bool hasReadyAI, const std::optional<PortfolioEntry>& entry);
 
     const QSet<SetupStep>& done() const { return m_done; }
     bool hasProduct() const { return m_hasProduct; }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/all_cases.h"
 #include "core/date.h"
 #include "core/experience_severity.h"
 #include "core/json_codec.h"
@@ -16,9 +17,6 @@ namespace QSCore {
 
 // The part of a store listing a finding concerns.
 enum class StorefrontArea { headline, description, visuals, callToAction, pricing, trust, other };
-inline constexpr std::array<StorefrontArea, 7> allStorefrontAreas = {
-    StorefrontArea::headline, StorefrontArea::description, StorefrontArea::visuals, StorefrontArea::callToAction,
-    StorefrontArea::pricing,  StorefrontArea::trust,       StorefrontArea::other};
 
 QString displayName(StorefrontArea area);
 QString rawValue(StorefrontArea area);

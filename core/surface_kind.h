@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/all_cases.h"
 #include "core/json_codec.h"
 
 #include <QString>
@@ -11,10 +12,6 @@ namespace QSCore {
 
 // The kinds of place where a product exists, in their fixed order.
 enum class SurfaceKind { iPhone, android, mac, webApp, website };
-
-inline constexpr std::array<SurfaceKind, 5> allSurfaceKinds = {SurfaceKind::iPhone, SurfaceKind::android,
-                                                               SurfaceKind::mac, SurfaceKind::webApp,
-                                                               SurfaceKind::website};
 
 // The text value, which is also the kind's id and its JSON form.
 QString rawValue(SurfaceKind kind);

@@ -179,15 +179,23 @@ QString percentDecoded(QStringView text)
     return QString::fromUtf8(QByteArray::fromPercentEncoding(text.toUtf8()));
 }
 
-bool usableURL(QStringView text)
+std::optional<UrlParts> webAddress(QStringView text)
 {
-    const auto parts = UrlParts::parse(text);
+    auto parts = UrlParts::parse(text);
     if (!parts || !parts->scheme)
-        return false;
+        return std::nullopt;
     const QString scheme = parts->scheme->toLower();
     if (scheme != u"http" && scheme != u"https")
-        return false;
-    return parts->host && !parts->host->isEmpty() && !parts->userInfo;
+        return std::nullopt;
+    if (!parts->host || parts->host->isEmpty())
+        return std::nullopt;
+    return parts;
+}
+
+bool usableURL(QStringView text)
+{
+    const auto parts = webAddress(text);
+    return parts && !parts->userInfo;
 }
 
 } // namespace QSCore

@@ -30,9 +30,12 @@ struct UrlParts {
     bool operator==(const UrlParts&) const = default;
 };
 
-// The usable-link test: the text, exactly as given, parses, its scheme is
-// http or https (any case), it has a host, and it carries no user name or
-// password.
+// A link as a web address: the text parses, its scheme is http or https in
+// any case, and it has a host. Nothing otherwise.
+std::optional<UrlParts> webAddress(QStringView text);
+
+// The usable-link test: a web address, exactly as given, that carries no user
+// name or password.
 bool usableURL(QStringView text);
 
 // Percent-decodes "%XX" sequences and reads the bytes as UTF-8.

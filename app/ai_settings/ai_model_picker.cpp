@@ -1,9 +1,9 @@
 #include "ai_model_picker.h"
 
-#include "ai_settings/activity_indicator.h"
+#include "kit/activity_indicator.h"
 #include "ai_settings/ai_model_picker_model.h"
-#include "ai_settings/form_row.h"
-#include "shell/text_label.h"
+#include "kit/form_row.h"
+#include "kit/text_label.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

@@ -121,9 +121,9 @@ void AIModelPickerModel::load()
     const QSCore::AIConnection connection = QSCore::AIConnection::forKey(
         m_connection, true, modelText(), m_executablePath, std::nullopt, std::nullopt, std::nullopt);
     using Answer = QSAgents::AgentResult<QList<ModelOption>>;
-    m_task = QSAgents::startAgentTask(
+    m_task = QSCore::startBackgroundTask(
         this,
-        [factory = m_settings.providerFactory(), connection, key](const QSAgents::CancelToken& cancel) -> Answer {
+        [factory = m_settings.providerFactory(), connection, key](const QSCore::CancelToken& cancel) -> Answer {
             auto made = factory(connection, key, false);
             if (made.hasError())
                 return made.error();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "agents/agent_result.h"
-#include "agents/agent_task.h"
+#include "core/background_task.h"
 #include "agents/model_option.h"
 #include "core/connection_key.h"
 
@@ -105,7 +105,7 @@ private:
     bool m_loading = false;
     bool m_custom = false;
     std::optional<QString> m_note;
-    QSAgents::AgentTask m_task;
+    QSCore::BackgroundTask m_task;
 };
 
 } // namespace Quillstar

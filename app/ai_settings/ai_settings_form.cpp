@@ -1,6 +1,6 @@
 #include "ai_settings_form.h"
 
-#include "agents/agent_task.h"
+#include "core/background_task.h"
 #include "agents/api_key_text.h"
 #include "agents/connection_tester.h"
 #include "ai_settings/ai_settings.h"
@@ -486,19 +486,19 @@ void AISettingsForm::testConnection(bool planning)
     // on an API key leave an unpriced record that pauses a budget for the
     // month. A form that went away simply hears nothing more.
     QPointer<AISettingsForm> form(this);
-    QSAgents::startAgentTask(
+    QSCore::startBackgroundTask(
         this,
-        [provider, seconds, form](const QSAgents::CancelToken& cancel) {
+        [provider, seconds, form](const QSCore::CancelToken& cancel) {
             return QSAgents::ConnectionTester::run(
                 *provider, seconds, cancel,
                 [form](const QString& name) {
-                    QSAgents::runOnMainThread([&] {
+                    QSCore::runOnMainThread([&] {
                         if (form)
                             form->checkStarting(name);
                     });
                 },
                 [form](const ConnectionCheck& check) {
-                    QSAgents::runOnMainThread([&] {
+                    QSCore::runOnMainThread([&] {
                         if (form)
                             form->checkFinished(check);
                     });

@@ -1,15 +1,16 @@
 #include "ai_settings_view.h"
 
-#include "ai_settings/activity_indicator.h"
+#include "kit/activity_indicator.h"
 #include "ai_settings/ai_model_picker.h"
 #include "ai_settings/ai_settings_form.h"
-#include "ai_settings/form_row.h"
-#include "ai_settings/form_section.h"
-#include "ai_settings/toggle_switch.h"
-#include "shell/settings_window_expansion.h"
-#include "shell/symbol.h"
-#include "shell/text_label.h"
-#include "shell/theme.h"
+#include "kit/divider.h"
+#include "kit/form_row.h"
+#include "kit/form_section.h"
+#include "kit/toggle_switch.h"
+#include "kit/settings_window_expansion.h"
+#include "kit/symbol.h"
+#include "kit/text_label.h"
+#include "kit/theme.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -33,19 +34,6 @@ QString text(const char* sentence)
 }
 
 constexpr int symbolSize = 14;
-
-// The line between the form, the test area and the status bar.
-class Divider : public QWidget {
-public:
-    Divider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Theme::separator(palette()));
-    }
-};
 
 QLineEdit* textField(const char* objectName, const char* label, const char* placeholder = nullptr, bool secure = false)
 {

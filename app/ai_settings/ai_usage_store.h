@@ -29,7 +29,7 @@ struct UsageClock {
 // rather than a flag. A locked store refuses every AI request, budgeted or
 // not, so that nothing runs unrecorded and a damaged file is never
 // overwritten. Main thread only: requests on worker threads come here
-// through runOnMainThread (see MeteredProvider).
+// through QSCore::runOnMainThread (see MeteredProvider).
 class AIUsageStore : public JsonStore {
     Q_OBJECT
 

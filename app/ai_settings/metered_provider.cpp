@@ -1,6 +1,6 @@
 #include "metered_provider.h"
 
-#include "agents/agent_task.h"
+#include "core/background_task.h"
 
 namespace Quillstar {
 
@@ -25,18 +25,18 @@ QSCore::AIConnection MeteredProvider::connection() const
     return m_base->connection();
 }
 
-QSAgents::ProviderAvailability MeteredProvider::availability(const QSAgents::CancelToken& cancel) const
+QSAgents::ProviderAvailability MeteredProvider::availability(const QSCore::CancelToken& cancel) const
 {
     return m_base->availability(cancel);
 }
 
-QList<QSAgents::ModelOption> MeteredProvider::availableModels(const QSAgents::CancelToken& cancel) const
+QList<QSAgents::ModelOption> MeteredProvider::availableModels(const QSCore::CancelToken& cancel) const
 {
     return m_base->availableModels(cancel);
 }
 
 AgentResult<AgentResponse> MeteredProvider::run(const QSAgents::AgentRequest& request,
-                                                const QSAgents::CancelToken& cancel) const
+                                                const QSCore::CancelToken& cancel) const
 {
     if (cancel.isCancelled())
         return Cancelled{};
@@ -45,7 +45,7 @@ AgentResult<AgentResponse> MeteredProvider::run(const QSAgents::AgentRequest& re
     std::optional<AgentError> refusal;
     // Nothing may be sent without the gate's word: when the application is
     // shutting down and the gate cannot run, the job ends as cancelled.
-    const bool gated = QSAgents::runOnMainThread([&] {
+    const bool gated = QSCore::runOnMainThread([&] {
         if (!m_usage) {
             refusal = AgentError::failed(noUsageStore);
             return;
@@ -61,7 +61,7 @@ AgentResult<AgentResponse> MeteredProvider::run(const QSAgents::AgentRequest& re
     AgentResult<AgentResponse> result = m_base->runGuarded(request, cancel);
 
     std::optional<AgentError> recordFailure;
-    QSAgents::runOnMainThread([&] {
+    QSCore::runOnMainThread([&] {
         if (!m_usage)
             return;
         if (result.hasValue())

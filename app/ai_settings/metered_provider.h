@@ -22,10 +22,10 @@ public:
     MeteredProvider(QSAgents::AgentProviderPtr base, AIUsageStore& usage);
 
     QSCore::AIConnection connection() const override;
-    QSAgents::ProviderAvailability availability(const QSAgents::CancelToken& cancel) const override;
-    QList<QSAgents::ModelOption> availableModels(const QSAgents::CancelToken& cancel) const override;
+    QSAgents::ProviderAvailability availability(const QSCore::CancelToken& cancel) const override;
+    QList<QSAgents::ModelOption> availableModels(const QSCore::CancelToken& cancel) const override;
     QSAgents::AgentResult<QSAgents::AgentResponse> run(const QSAgents::AgentRequest& request,
-                                                       const QSAgents::CancelToken& cancel) const override;
+                                                       const QSCore::CancelToken& cancel) const override;
 
     const QSAgents::AgentProviderPtr& base() const { return m_base; }
 

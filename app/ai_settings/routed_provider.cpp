@@ -20,13 +20,13 @@ QSCore::AIConnection RoutedProvider::connection() const
     return m_providers.constFirst()->connection();
 }
 
-QSAgents::ProviderAvailability RoutedProvider::availability(const QSAgents::CancelToken&) const
+QSAgents::ProviderAvailability RoutedProvider::availability(const QSCore::CancelToken&) const
 {
     return QSAgents::ProviderAvailability::ready(configured);
 }
 
 QSAgents::AgentResult<QSAgents::AgentResponse> RoutedProvider::run(const QSAgents::AgentRequest& request,
-                                                                   const QSAgents::CancelToken& cancel) const
+                                                                   const QSCore::CancelToken& cancel) const
 {
     auto outcome = QSAgents::AgentRouter::run(request, m_providers, cancel);
     if (outcome.isCancelled())

@@ -17,9 +17,9 @@ public:
     // The first provider's connection.
     QSCore::AIConnection connection() const override;
     // Always ready: each provider's own availability is the router's business.
-    QSAgents::ProviderAvailability availability(const QSAgents::CancelToken& cancel) const override;
+    QSAgents::ProviderAvailability availability(const QSCore::CancelToken& cancel) const override;
     QSAgents::AgentResult<QSAgents::AgentResponse> run(const QSAgents::AgentRequest& request,
-                                                       const QSAgents::CancelToken& cancel) const override;
+                                                       const QSCore::CancelToken& cancel) const override;
 
     const QList<QSAgents::AgentProviderPtr>& providers() const { return m_providers; }
 

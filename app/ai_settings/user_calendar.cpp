@@ -1,61 +1,14 @@
 #include "user_calendar.h"
 
-#include <unicode/calendar.h>
+#include "core/icu_calendar.h"
+#include "core/icu_text.h"
+
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
 
 #include <memory>
 
 namespace Quillstar {
-
-namespace {
-
-icu::UnicodeString unicode(const QString& text)
-{
-    return icu::UnicodeString(reinterpret_cast<const char16_t*>(text.utf16()), int32_t(text.size()));
-}
-
-QString qString(const icu::UnicodeString& text)
-{
-    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
-}
-
-std::unique_ptr<icu::Calendar> makeCalendar(const QString& type, const QString& zoneID)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    const QByteArray name = "und@calendar=" + type.toLatin1();
-    const icu::Locale locale = icu::Locale::createFromName(name.constData());
-    std::unique_ptr<icu::Calendar> calendar(
-        icu::Calendar::createInstance(icu::TimeZone::createTimeZone(unicode(zoneID)), locale, status));
-    if (U_FAILURE(status) || !calendar) {
-        status = U_ZERO_ERROR;
-        calendar.reset(icu::Calendar::createInstance(icu::TimeZone::getGMT()->clone(), icu::Locale::getRoot(), status));
-    }
-    // Where daylight saving time makes midnight happen twice, the month starts
-    // at the first; where it skips midnight, at the moment the clocks jump.
-    calendar->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
-    calendar->setSkippedWallTimeOption(UCAL_WALLTIME_NEXT_VALID);
-    return calendar;
-}
-
-// The first instant of the calendar's current month.
-UDate startOfMonth(icu::Calendar& calendar)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    calendar.set(UCAL_DATE, 1);
-    calendar.set(UCAL_HOUR_OF_DAY, 0);
-    calendar.set(UCAL_MINUTE, 0);
-    calendar.set(UCAL_SECOND, 0);
-    calendar.set(UCAL_MILLISECOND, 0);
-    return calendar.getTime(status);
-}
-
-QSCore::Date fromUDate(UDate milliseconds)
-{
-    return QSCore::Date::fromUnixSeconds(milliseconds / 1000.0);
-}
-
-} // namespace
 
 UserCalendar::UserCalendar(QString calendarType, QString timeZoneID)
     : m_calendarType(std::move(calendarType)), m_timeZoneID(std::move(timeZoneID))
@@ -72,18 +25,26 @@ UserCalendar UserCalendar::current()
     icu::UnicodeString zoneID;
     if (zone)
         zone->getID(zoneID);
-    return UserCalendar(type, zone ? qString(zoneID) : QStringLiteral("UTC"));
+    return UserCalendar(type, zone ? QSCore::fromIcu(zoneID) : QStringLiteral("UTC"));
 }
 
 UserCalendar::Month UserCalendar::month(QSCore::Date date) const
 {
-    const std::unique_ptr<icu::Calendar> calendar = makeCalendar(m_calendarType, m_timeZoneID);
+    using QSCore::IcuCalendar::fromUDate;
+    // Where daylight saving time makes midnight happen twice, the month starts
+    // at the first; where it skips midnight, at the moment the clocks jump.
+    const std::unique_ptr<icu::Calendar> calendar = QSCore::IcuCalendar::make(m_calendarType, m_timeZoneID);
+    // Without a calendar no usage can be placed in a month: the month is empty.
+    if (!calendar)
+        return {date, date};
     UErrorCode status = U_ZERO_ERROR;
-    calendar->setTime(date.unixSeconds() * 1000.0, status);
-    const UDate start = startOfMonth(*calendar);
+    calendar->setTime(QSCore::IcuCalendar::toUDate(date), status);
+    const std::optional<UDate> start = QSCore::IcuCalendar::setStartOfMonth(*calendar);
     calendar->add(UCAL_MONTH, 1, status);
-    const UDate end = startOfMonth(*calendar);
-    return {fromUDate(start), fromUDate(end)};
+    const std::optional<UDate> end = QSCore::IcuCalendar::setStartOfMonth(*calendar);
+    if (U_FAILURE(status) || !start || !end)
+        return {date, date};
+    return {fromUDate(*start), fromUDate(*end)};
 }
 
 } // namespace Quillstar

@@ -6,7 +6,7 @@
 
 namespace Quillstar::PostIdeas {
 
-Ideas ideas(const QSAgents::AgentProvider& provider, const Snapshot& snapshot, const QSAgents::CancelToken& cancel)
+Ideas ideas(const QSAgents::AgentProvider& provider, const Snapshot& snapshot, const QSCore::CancelToken& cancel)
 {
     QList<SocialPlatform> platforms;
     for (const QString& id : snapshot.platformIDs)
@@ -35,12 +35,12 @@ Ideas ideas(const QSAgents::AgentProvider& provider, const Snapshot& snapshot, c
     return kept;
 }
 
-QSAgents::AgentTask startIdeas(QObject* receiver, QSAgents::AgentProviderPtr provider, Snapshot snapshot,
+QSCore::BackgroundTask startIdeas(QObject* receiver, QSAgents::AgentProviderPtr provider, Snapshot snapshot,
                                std::function<void(Ideas)> deliver)
 {
-    return QSAgents::startAgentTask(
+    return QSCore::startBackgroundTask(
         receiver,
-        [provider = std::move(provider), snapshot = std::move(snapshot)](const QSAgents::CancelToken& cancel) {
+        [provider = std::move(provider), snapshot = std::move(snapshot)](const QSCore::CancelToken& cancel) {
             return ideas(*provider, snapshot, cancel);
         },
         std::move(deliver));

@@ -2,7 +2,7 @@
 
 #include "agents/agent_provider.h"
 #include "agents/agent_result.h"
-#include "agents/agent_task.h"
+#include "core/background_task.h"
 #include "data/growth_action.h"
 #include "data/post_concept.h"
 #include "data/post_reaction.h"
@@ -38,12 +38,12 @@ using Ideas = QSAgents::AgentResult<QList<PostConcept>>;
 // for the known platforms among the chosen ones, the provider's run, the
 // strict reading of its answer, and the first three ideas that convert.
 // Fails with the provider's error, the reading's error, or `noUsableIdeas`.
-Ideas ideas(const QSAgents::AgentProvider& provider, const Snapshot& snapshot, const QSAgents::CancelToken& cancel);
+Ideas ideas(const QSAgents::AgentProvider& provider, const Snapshot& snapshot, const QSCore::CancelToken& cancel);
 
 // Runs `ideas` on a thread of its own and hands the outcome to `deliver` on
 // the main thread while `receiver` lives. The provider is the planning route
 // of the AI settings, which meters and routes each run.
-QSAgents::AgentTask startIdeas(QObject* receiver, QSAgents::AgentProviderPtr provider, Snapshot snapshot,
+QSCore::BackgroundTask startIdeas(QObject* receiver, QSAgents::AgentProviderPtr provider, Snapshot snapshot,
                                std::function<void(Ideas)> deliver);
 
 } // namespace Quillstar::PostIdeas

@@ -65,9 +65,9 @@ void PlanStore::generate(const Product& product, const QList<ResearchFinding>& f
     for (const ResearchFinding& finding : findings)
         if (finding.productID == product.id && finding.status == ResearchStatus::planned)
             kept.append(finding);
-    m_task = QSAgents::startAgentTask(
+    m_task = QSCore::startBackgroundTask(
         this,
-        [provider = std::move(provider), request = PlanRequest::make(product, kept)](const QSAgents::CancelToken& cancel) {
+        [provider = std::move(provider), request = PlanRequest::make(product, kept)](const QSCore::CancelToken& cancel) {
             return provider->runGuarded(request, cancel);
         },
         [this, product, kept](QSAgents::AgentResult<QSAgents::AgentResponse> result) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "agents/agent_provider.h"
-#include "agents/agent_task.h"
+#include "core/background_task.h"
 #include "data/product.h"
 #include "plan_preview.h"
 #include "research_finding.h"
@@ -54,7 +54,7 @@ private:
     bool m_running = false;
     std::optional<QString> m_errorMessage;
     std::optional<PlanPreview> m_preview;
-    QSAgents::AgentTask m_task;
+    QSCore::BackgroundTask m_task;
 };
 
 } // namespace Quillstar

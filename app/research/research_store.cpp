@@ -54,9 +54,9 @@ bool ResearchStore::run(const Product& product, QSAgents::AgentProviderPtr provi
     setRunning(true);
     m_runProductID = product.id;
     m_runProductDeleted = false;
-    m_task = QSAgents::startAgentTask(
+    m_task = QSCore::startBackgroundTask(
         this,
-        [provider = std::move(provider), request = ResearchRequest::make(product)](const QSAgents::CancelToken& cancel) {
+        [provider = std::move(provider), request = ResearchRequest::make(product)](const QSCore::CancelToken& cancel) {
             return provider->runGuarded(request, cancel);
         },
         [this, productID = product.id, finished = std::move(finished)](

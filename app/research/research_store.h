@@ -1,7 +1,7 @@
 #pragma once
 
 #include "agents/agent_provider.h"
-#include "agents/agent_task.h"
+#include "core/background_task.h"
 #include "data/json_store.h"
 #include "data/product.h"
 #include "research_finding.h"
@@ -63,7 +63,7 @@ private:
     bool m_running = false;
     QUuid m_runProductID;
     bool m_runProductDeleted = false;
-    QSAgents::AgentTask m_task;
+    QSCore::BackgroundTask m_task;
 };
 
 } // namespace Quillstar

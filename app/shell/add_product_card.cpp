@@ -1,9 +1,9 @@
 #include "add_product_card.h"
 
-#include "plain_button.h"
-#include "symbol_view.h"
-#include "text_label.h"
-#include "theme.h"
+#include "kit/plain_button.h"
+#include "kit/symbol_view.h"
+#include "kit/text_label.h"
+#include "kit/theme.h"
 
 #include <QBoxLayout>
 #include <QPainter>

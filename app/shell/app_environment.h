@@ -14,6 +14,7 @@ class ProductStore;
 class Router;
 class Updates;
 class UserDefaults;
+struct ViewTable;
 
 // The application's shared objects as every window and view reaches them:
 // the very same instances everywhere, owned by the application object.
@@ -26,6 +27,8 @@ struct AppEnvironment {
     Router* router = nullptr;
     Updates* updates = nullptr;
     UserDefaults* defaults = nullptr;
+    // The screens and sheets of every subsystem, by kind.
+    const ViewTable* views = nullptr;
 
     // Commands that the menus and the views both offer, so that each does the
     // same thing wherever it is chosen.

@@ -1,6 +1,6 @@
 #include "appearance.h"
 
-#include "theme.h"
+#include "kit/theme.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,11 +1,11 @@
 #include "data_settings_view.h"
 
-#include "card.h"
+#include "kit/card.h"
 #include "data/app_data.h"
 #include "data/product_store.h"
 #include "file_manager.h"
-#include "text_label.h"
-#include "theme.h"
+#include "kit/text_label.h"
+#include "kit/theme.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

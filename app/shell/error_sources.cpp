@@ -1,9 +1,9 @@
 #include "error_sources.h"
 
 #include "router.h"
+#include "work_export/work_stores.h"
 
-#include "data/action_store.h"
-#include "data/product_store.h"
+#include "data/json_store.h"
 
 namespace Quillstar {
 
@@ -31,9 +31,10 @@ std::optional<Failure> ErrorSources::current() const
 ErrorSources ErrorSources::of(const AppEnvironment& environment)
 {
     ErrorSources sources;
-    sources.add(storeSource(QStringLiteral("Unable to save"), environment.store));
-    sources.add(storeSource(QStringLiteral("Unable to save action"), environment.actions));
-    // The research, plan, results and schedule stores join here, in this order.
+    for (const WorkStore& entry : workStores) {
+        if (JsonStore* store = entry.store ? entry.store(environment) : nullptr)
+            sources.add(storeSource(QString::fromUtf8(entry.alertTitle), store));
+    }
     Router* router = environment.router;
     sources.add({QStringLiteral("Quillstar"), [router] { return router->errorMessage(); },
         [router] { router->setErrorMessage(std::nullopt); },

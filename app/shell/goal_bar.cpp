@@ -1,6 +1,6 @@
 #include "goal_bar.h"
 
-#include "locale_text.h"
+#include "work_export/locale_text.h"
 
 #include "measurements/goal_progress.h"
 #include "measurements/measurement_store.h"

@@ -1,7 +1,7 @@
 #include "goal_progress_view.h"
 
-#include "text_label.h"
-#include "theme.h"
+#include "kit/text_label.h"
+#include "kit/theme.h"
 
 #include <QPainter>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #include "menu_bar_content.h"
 
-#include "updates.h"
+#include "updates/updates.h"
 
 namespace Quillstar {
 

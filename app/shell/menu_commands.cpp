@@ -1,7 +1,7 @@
 #include "menu_commands.h"
 
 #include "router.h"
-#include "updates.h"
+#include "updates/updates.h"
 
 #include "data/info_list.h"
 #include "data/product_store.h"

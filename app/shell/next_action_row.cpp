@@ -1,11 +1,11 @@
 #include "next_action_row.h"
 
-#include "chip.h"
-#include "plain_button.h"
+#include "kit/chip.h"
+#include "kit/plain_button.h"
 #include "product_badge.h"
-#include "symbol_view.h"
-#include "text_label.h"
-#include "theme.h"
+#include "kit/symbol_view.h"
+#include "kit/text_label.h"
+#include "kit/theme.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

@@ -1,20 +1,21 @@
 #include "overview_view.h"
 
-#include "adaptive_grid_layout.h"
+#include "kit/adaptive_grid_layout.h"
 #include "add_product_card.h"
-#include "card.h"
+#include "kit/card.h"
+#include "kit/divider.h"
 #include "data/action_store.h"
 #include "data/product_store.h"
 #include "next_action_row.h"
-#include "next_step.h"
+#include "kit/next_step.h"
 #include "overview_figures.h"
-#include "page.h"
+#include "kit/page.h"
 #include "product_card.h"
-#include "prominent_button.h"
-#include "section_header.h"
-#include "stat_tile.h"
-#include "symbol.h"
-#include "text_label.h"
+#include "kit/prominent_button.h"
+#include "kit/section_header.h"
+#include "kit/stat_tile.h"
+#include "kit/symbol.h"
+#include "kit/text_label.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -35,26 +36,12 @@ QWidget* section(QWidget* header)
     return block;
 }
 
+// Dividers between rows start where the row's text starts.
+constexpr int rowTextInset = 40;
+
 QVBoxLayout* columnOf(QWidget* block)
 {
     return static_cast<QVBoxLayout*>(block->layout());
-}
-
-// A divider between rows that starts where the row's text starts.
-QWidget* insetDivider()
-{
-    auto* holder = new QWidget;
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(40, 0, 0, 0);
-    auto* line = new QFrame;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette palette = line->palette();
-    QColor color = Theme::separator(palette);
-    palette.setColor(QPalette::Window, color);
-    line->setPalette(palette);
-    row->addWidget(line);
-    return holder;
 }
 
 } // namespace
@@ -67,36 +54,23 @@ OverviewView::OverviewView(ProductStore& products, ActionStore& actions, QWidget
     layout->setContentsMargins(0, 0, 0, 0);
     m_page = new Page;
     layout->addWidget(m_page);
-    connect(&m_products, &ProductStore::changed, this, &OverviewView::scheduleRebuild);
-    connect(&m_actions, &ActionStore::changed, this, &OverviewView::scheduleRebuild);
+    connect(&m_products, &ProductStore::changed, this, [this] { m_rebuild.schedule(); });
+    connect(&m_actions, &ActionStore::changed, this, [this] { m_rebuild.schedule(); });
     rebuild();
 }
 
 void OverviewView::showEvent(QShowEvent* event)
 {
     // The timings depend on the clock: showing the overview again reads it afresh.
-    scheduleRebuild();
+    m_rebuild.schedule();
     QWidget::showEvent(event);
 }
 
 void OverviewView::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::PaletteChange)
-        scheduleRebuild();
+        m_rebuild.schedule();
     QWidget::changeEvent(event);
-}
-
-void OverviewView::scheduleRebuild()
-{
-    // Never inside the handler of one of the page's own controls (a ticked
-    // box completes an action, which changes the store at once).
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_rebuildPending = false;
-        rebuild();
-    }, Qt::QueuedConnection);
 }
 
 void OverviewView::openProduct(const QUuid& id, bool toPlan)
@@ -161,7 +135,7 @@ QWidget* OverviewView::nextActionsSection(QSCore::Date now)
             }
         }
         if (i > 0)
-            list->body()->addWidget(insetDivider());
+            list->body()->addWidget(new Divider(rowTextInset));
         auto* row = new NextActionRow(action, product, now);
         row->onComplete = [this, action] { m_actions.setComplete(action, true); };
         row->onOpen = [this, id = action.productID] { openProduct(id, true); };

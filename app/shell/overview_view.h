@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/date.h"
+#include "kit/deferred_rebuild.h"
 
 #include <QUuid>
 #include <QWidget>
@@ -43,7 +44,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void scheduleRebuild();
     void rebuild();
     QWidget* figuresSection(QSCore::Date now);
     QWidget* nextActionsSection(QSCore::Date now);
@@ -53,7 +53,8 @@ private:
     ProductStore& m_products;
     ActionStore& m_actions;
     Page* m_page;
-    bool m_rebuildPending = false;
+    // Never inside the handler of one of the page's own controls.
+    DeferredRebuild m_rebuild{this, [this] { rebuild(); }};
 };
 
 } // namespace Quillstar

@@ -1,6 +1,6 @@
 #include "placeholder_dialog.h"
 
-#include "text_label.h"
+#include "kit/text_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "placeholder_view.h"
 
-#include "text_label.h"
+#include "kit/text_label.h"
 
 #include <QVBoxLayout>
 

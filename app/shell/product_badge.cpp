@@ -1,7 +1,7 @@
 #include "product_badge.h"
 
 #include "data/product_artwork.h"
-#include "theme.h"
+#include "kit/theme.h"
 
 #include <QLinearGradient>
 #include <QPainter>

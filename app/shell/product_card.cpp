@@ -1,9 +1,9 @@
 #include "product_card.h"
 
-#include "card.h"
+#include "kit/card.h"
 #include "product_badge.h"
-#include "symbol_view.h"
-#include "text_label.h"
+#include "kit/symbol_view.h"
+#include "kit/text_label.h"
 
 #include <QBoxLayout>
 #include <QHBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "data/product.h"
 #include "overview_figures.h"
-#include "plain_button.h"
+#include "kit/plain_button.h"
 
 namespace Quillstar {
 

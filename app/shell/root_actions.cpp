@@ -1,6 +1,7 @@
 #include "root_actions.h"
 
 #include "router.h"
+#include "work_export/work_stores.h"
 
 #include "core/uuid.h"
 #include "data/action_store.h"
@@ -115,11 +116,7 @@ GrowthAction storedAction(const AppEnvironment& environment, const GrowthAction&
 bool deleteProduct(const AppEnvironment& environment, const Product& product)
 {
     const QUuid id = product.id;
-    // The product's research schedule is deleted before its actions, and its
-    // findings and measurements after them, as those stores join.
-    if (!environment.actions->deleteAll(id))
-        return false;
-    if (!environment.store->delete_(id))
+    if (!deleteProductFromWorkStores(environment, id))
         return false;
     environment.defaults->remove(QString::fromLatin1(searchPropertyPrefix) + QSCore::uuidText(id));
     if (environment.router->selectedProductID() == id)

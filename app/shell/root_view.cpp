@@ -3,7 +3,7 @@
 #include "error_alert.h"
 #include "root_actions.h"
 #include "router.h"
-#include "view_slots.h"
+#include "view_table.h"
 
 #include "data/action_store.h"
 #include "data/product_store.h"
@@ -27,7 +27,7 @@ RootView::RootView(const AppEnvironment& environment, QWidget* parent)
     : QWidget(parent), m_environment(environment), m_errors(ErrorSources::of(environment)), m_splitter(new QSplitter(this))
 {
     setObjectName(QStringLiteral("rootView"));
-    m_sidebar = ViewSlots::sidebar(environment, m_splitter);
+    m_sidebar = environment.views->screen(ViewTable::Screen::sidebar, environment, std::nullopt, m_splitter);
     m_sidebar->setMinimumWidth(sidebarMinimum);
     m_sidebar->setMaximumWidth(sidebarMaximum);
     m_splitter->addWidget(m_sidebar);
@@ -76,18 +76,18 @@ void RootView::updateDetail()
     m_detailIdentity = identity;
 
     // Built without a parent: the splitter takes it in place of the old one.
-    QWidget* next = nullptr;
-    switch (kind) {
-    case RootActions::Detail::product:
-        next = ViewSlots::productScreen(m_environment, *identity.productID, nullptr);
-        break;
-    case RootActions::Detail::overview:
-        next = ViewSlots::overview(m_environment, nullptr);
-        break;
-    case RootActions::Detail::welcome:
-        next = ViewSlots::welcome(m_environment, nullptr);
-        break;
-    }
+    static constexpr auto screenOf = [](RootActions::Detail detail) {
+        switch (detail) {
+        case RootActions::Detail::product:
+            return ViewTable::Screen::product;
+        case RootActions::Detail::overview:
+            return ViewTable::Screen::overview;
+        case RootActions::Detail::welcome:
+            break;
+        }
+        return ViewTable::Screen::welcome;
+    };
+    QWidget* next = m_environment.views->screen(screenOf(kind), m_environment, identity.productID, nullptr);
     const QList<int> sizes = m_splitter->sizes();
     if (m_detail) {
         m_splitter->replaceWidget(1, next);
@@ -138,7 +138,7 @@ void RootView::updateSheet()
         return;
     dismiss(m_sheet);
     m_sheetID = sheet->id();
-    QDialog* dialog = buildSheet();
+    QDialog* dialog = m_environment.views->sheet(m_environment, *m_environment.router->sheet(), sheetParent());
     m_sheet = dialog;
     const QString id = m_sheetID;
     present(dialog, [this, id] {
@@ -150,49 +150,6 @@ void RootView::updateSheet()
     });
 }
 
-QDialog* RootView::buildSheet()
-{
-    const AppSheet& sheet = *m_environment.router->sheet();
-    const AppEnvironment& env = m_environment;
-    QWidget* parent = sheetParent();
-    switch (sheet.kind()) {
-    case AppSheet::Kind::product: {
-        const Product& product = sheet.productSubject();
-        return ViewSlots::productEditor(env,
-            {product, RootActions::isNewProduct(env, product.id), [env](const Product& edited) { return RootActions::saveProduct(env, edited); }},
-            parent);
-    }
-    case AppSheet::Kind::action: {
-        const GrowthAction& action = sheet.actionSubject();
-        const QUuid id = action.id;
-        return ViewSlots::actionEditor(env,
-            {action, RootActions::isNewAction(env, id), RootActions::destination(env, action),
-                [env, id] { return RootActions::deleteAction(env, id); },
-                [env](const GrowthAction& edited) { return RootActions::saveAction(env, edited); }},
-            parent);
-    }
-    case AppSheet::Kind::finding:
-        // Saving and deleting findings join with the research store.
-        return ViewSlots::findingEditor(env, {sheet.findingSubject(), true, {}, {}}, parent);
-    case AppSheet::Kind::importing:
-        return ViewSlots::importSheet(env,
-            {sheet.candidates(), RootActions::existingProductIDs(env),
-                [env](const QList<Product>& chosen) { return RootActions::importProducts(env, chosen); }},
-            parent);
-    case AppSheet::Kind::schedule:
-        return ViewSlots::scheduleSheet(env, sheet.productSubject(), parent);
-    case AppSheet::Kind::sendToTessaryn: {
-        const GrowthAction& action = sheet.actionSubject();
-        return ViewSlots::sendToTessarynSheet(env, action, RootActions::productOf(env, action), parent);
-    }
-    case AppSheet::Kind::post: {
-        const GrowthAction action = RootActions::storedAction(env, sheet.actionSubject());
-        return ViewSlots::postStudio(env, action, RootActions::productOf(env, action), parent);
-    }
-    }
-    Q_UNREACHABLE();
-}
-
 void RootView::updateFeedback()
 {
     if (!m_environment.router->feedbackShown()) {
@@ -201,7 +158,7 @@ void RootView::updateFeedback()
     }
     if (m_feedback)
         return;
-    m_feedback = ViewSlots::feedbackSheet(m_environment, sheetParent());
+    m_feedback = m_environment.views->feedback(m_environment, sheetParent());
     present(m_feedback, [this] {
         m_feedback = nullptr;
         m_environment.router->setFeedbackShown(false);
@@ -217,7 +174,7 @@ void RootView::updateDeleting()
     }
     if (m_deleting)
         return;
-    m_deleting = ViewSlots::deleteConfirmation(m_environment, *product, sheetParent());
+    m_deleting = m_environment.views->deleteConfirmation(m_environment, *product, sheetParent());
     present(m_deleting, [this] {
         m_deleting = nullptr;
         m_environment.router->setDeleting(std::nullopt);

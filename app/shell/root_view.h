@@ -44,7 +44,6 @@ private:
     void updateDeleting();
     void updateAlert();
 
-    QDialog* buildSheet();
     // Opens a dialog as a window-modal sheet of the main window (or of the
     // alert's sheet); `closed` runs when it closes by itself.
     void present(QDialog* dialog, std::function<void()> closed);

@@ -2,8 +2,9 @@
 
 #include "data/user_defaults.h"
 #include "data_settings_view.h"
-#include "symbol.h"
-#include "theme.h"
+#include "kit/divider.h"
+#include "kit/symbol.h"
+#include "kit/theme.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -69,19 +70,6 @@ protected:
 
 private:
     QString m_symbol;
-};
-
-// The line under the tab row.
-class Divider : public QWidget {
-public:
-    Divider() { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), Theme::separator(palette()));
-    }
 };
 
 } // namespace

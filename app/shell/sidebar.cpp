@@ -2,12 +2,12 @@
 
 #include "data/action_store.h"
 #include "data/product_store.h"
-#include "plain_button.h"
+#include "kit/plain_button.h"
 #include "product_badge.h"
-#include "symbol.h"
-#include "symbol_view.h"
-#include "text_label.h"
-#include "theme.h"
+#include "kit/symbol.h"
+#include "kit/symbol_view.h"
+#include "kit/text_label.h"
+#include "kit/theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -191,8 +191,8 @@ Sidebar::Sidebar(ProductStore& products, ActionStore& actions, QWidget* parent)
     connect(feedback, &PlainButton::clicked, this, [this] { call(onFeedback); });
     column->addWidget(feedback);
 
-    connect(&m_products, &ProductStore::changed, this, &Sidebar::scheduleRebuild);
-    connect(&m_actions, &ActionStore::changed, this, &Sidebar::scheduleRebuild);
+    connect(&m_products, &ProductStore::changed, this, [this] { m_rebuild.schedule(); });
+    connect(&m_actions, &ActionStore::changed, this, [this] { m_rebuild.schedule(); });
     setMinimumWidth(200);
     rebuild();
 }
@@ -207,19 +207,6 @@ void Sidebar::setSelection(std::optional<QUuid> productID)
 {
     m_selection = productID;
     applySelection();
-}
-
-void Sidebar::scheduleRebuild()
-{
-    // The list is never rebuilt inside one of its own event handlers (a store
-    // can change while a click on the list is being handled).
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_rebuildPending = false;
-        rebuild();
-    }, Qt::QueuedConnection);
 }
 
 void Sidebar::rebuild()
@@ -353,7 +340,7 @@ void Sidebar::changeEvent(QEvent* event)
 {
     // Badges are drawn for the palette: draw them again for a new one.
     if (event->type() == QEvent::PaletteChange)
-        scheduleRebuild();
+        m_rebuild.schedule();
     QWidget::changeEvent(event);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/product.h"
+#include "kit/deferred_rebuild.h"
 
 #include <QUuid>
 #include <QWidget>
@@ -65,7 +66,6 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
-    void scheduleRebuild();
     void rebuild();
     void applySelection();
     void chosen();
@@ -78,7 +78,8 @@ private:
     QListView* m_list;
     QStandardItemModel* m_model;
     std::optional<QUuid> m_selection;
-    bool m_rebuildPending = false;
+    // The list is never rebuilt inside one of its own event handlers.
+    DeferredRebuild m_rebuild{this, [this] { rebuild(); }};
     bool m_applying = false;
 };
 

@@ -1,26 +1,19 @@
 #include "view_slots.h"
 
-#include "alert_icon.h"
-#include "data_settings_view.h"
-#include "feedback_sheet.h"
-#include "feedback_sheet_model.h"
+#include "delete_confirmation.h"
+#include "feedback/feedback_sheet.h"
+#include "feedback/feedback_sheet_model.h"
 #include "overview_view.h"
 #include "placeholder_dialog.h"
 #include "placeholder_view.h"
 #include "root_actions.h"
 #include "router.h"
-#include "settings_window.h"
 #include "sidebar.h"
-#include "theme.h"
+#include "view_table.h"
 #include "welcome_view.h"
 
-#include "ai_settings/ai_settings_view.h"
 #include "data/product_store.h"
 
-#include <QGridLayout>
-#include <QLabel>
-#include <QMessageBox>
-#include <QPushButton>
 
 namespace Quillstar::ViewSlots {
 
@@ -36,16 +29,6 @@ const QString importFeature = QStringLiteral("Importing from Tessaryn");
 const QString scheduleFeature = QStringLiteral("Scheduled research");
 const QString sendToTessarynFeature = QStringLiteral("Sending actions to Tessaryn");
 const QString postStudioFeature = QStringLiteral("The post studio");
-
-// The delete confirmation.
-const QString deleteTitlePrefix = QStringLiteral("Delete ");
-const QString deleteTitleSuffix = QStringLiteral("?");
-const QString deleteMessage = QStringLiteral(
-    "Its actions, channels, goals, results and research schedule are deleted too. This cannot be undone. "
-    "Export your work first if you want a copy.");
-const QString deleteButtonTitle = QStringLiteral("Delete Product");
-const QString cancelTitle = QStringLiteral("Cancel");
-constexpr int confirmationWidth = 420;
 
 QDialog* notice(const char* objectName, const QString& title, const QString& feature, QWidget* parent)
 {
@@ -120,24 +103,6 @@ QWidget* productScreen(const AppEnvironment& environment, const QUuid& productID
     return view;
 }
 
-SettingsWindow* settingsWindow(const AppEnvironment& environment)
-{
-    auto* window = new SettingsWindow(*environment.store, *environment.defaults, aiSettingsTab(environment));
-    window->setObjectName(QStringLiteral("settingsWindow"));
-    DataSettingsView* data = window->dataTab();
-    data->onExport = environment.work.exportWork;
-    Router* router = environment.router;
-    data->onImport = [router] { router->startImport(); };
-    return window;
-}
-
-QWidget* aiSettingsTab(const AppEnvironment& environment)
-{
-    if (!environment.ai || !environment.usage)
-        return nullptr;
-    return new AISettingsView(*environment.ai, *environment.usage);
-}
-
 QDialog* productEditor(const AppEnvironment&, ProductEditorArguments arguments, QWidget* parent)
 {
     return notice("productEditor", arguments.isNew ? QStringLiteral("Add Product") : QStringLiteral("Edit Product"),
@@ -187,33 +152,58 @@ QDialog* feedbackSheet(const AppEnvironment& environment, QWidget* parent)
 
 QDialog* deleteConfirmation(const AppEnvironment& environment, const Product& product, QWidget* parent)
 {
-    const QString title = deleteTitlePrefix + product.name + deleteTitleSuffix;
-    auto* box = new QMessageBox(QMessageBox::Warning, title, title, QMessageBox::NoButton, parent);
-    box->setObjectName(QStringLiteral("deleteConfirmation"));
-    // The product's name is the user's own text.
-    box->setTextFormat(Qt::PlainText);
-    box->setInformativeText(deleteMessage);
-    QPushButton* remove = box->addButton(deleteButtonTitle, QMessageBox::DestructiveRole);
-    remove->setObjectName(QStringLiteral("deleteProduct"));
-    QPalette destructive = remove->palette();
-    destructive.setColor(QPalette::ButtonText, Theme::red(destructive));
-    remove->setPalette(destructive);
-    QPushButton* cancel = box->addButton(cancelTitle, QMessageBox::RejectRole);
-    box->setDefaultButton(cancel);
-    box->setEscapeButton(cancel);
-    box->setIconPixmap(AlertIcon::pixmap(*box));
-    // The question stands out above its explanation, as in the error alert.
-    if (auto* question = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-        QFont font = question->font();
-        font.setBold(true);
-        question->setFont(font);
-    }
-    // Wide enough that the message reads in a few lines, not a column.
-    if (auto* grid = qobject_cast<QGridLayout*>(box->layout()))
-        grid->addItem(new QSpacerItem(confirmationWidth, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
-            grid->columnCount());
-    QObject::connect(remove, &QPushButton::clicked, box, [environment, product] { RootActions::deleteProduct(environment, product); });
-    return box;
+    return new DeleteConfirmation(product, [environment, product] { RootActions::deleteProduct(environment, product); }, parent);
+}
+
+void registerViews(ViewTable& table)
+{
+    using Screen = ViewTable::Screen;
+    using Kind = AppSheet::Kind;
+    table.screens[Screen::sidebar] = [](const AppEnvironment& env, const auto&, QWidget* parent) { return sidebar(env, parent); };
+    table.screens[Screen::welcome] = [](const AppEnvironment& env, const auto&, QWidget* parent) { return welcome(env, parent); };
+    table.screens[Screen::overview] = [](const AppEnvironment& env, const auto&, QWidget* parent) { return overview(env, parent); };
+    table.screens[Screen::product] = [](const AppEnvironment& env, const std::optional<QUuid>& productID, QWidget* parent) {
+        return productScreen(env, productID.value_or(QUuid()), parent);
+    };
+
+    table.sheets[Kind::product] = [](const AppEnvironment& env, const AppSheet& sheet, QWidget* parent) {
+        const Product& product = sheet.productSubject();
+        return productEditor(env,
+            {product, RootActions::isNewProduct(env, product.id), [env](const Product& edited) { return RootActions::saveProduct(env, edited); }},
+            parent);
+    };
+    table.sheets[Kind::action] = [](const AppEnvironment& env, const AppSheet& sheet, QWidget* parent) {
+        const GrowthAction& action = sheet.actionSubject();
+        const QUuid id = action.id;
+        return actionEditor(env,
+            {action, RootActions::isNewAction(env, id), RootActions::destination(env, action),
+                [env, id] { return RootActions::deleteAction(env, id); },
+                [env](const GrowthAction& edited) { return RootActions::saveAction(env, edited); }},
+            parent);
+    };
+    // Saving and deleting findings join with the research store.
+    table.sheets[Kind::finding] = [](const AppEnvironment& env, const AppSheet& sheet, QWidget* parent) {
+        return findingEditor(env, {sheet.findingSubject(), true, {}, {}}, parent);
+    };
+    table.sheets[Kind::importing] = [](const AppEnvironment& env, const AppSheet& sheet, QWidget* parent) {
+        return importSheet(env,
+            {sheet.candidates(), RootActions::existingProductIDs(env),
+                [env](const QList<Product>& chosen) { return RootActions::importProducts(env, chosen); }},
+            parent);
+    };
+    table.sheets[Kind::schedule] = [](const AppEnvironment& env, const AppSheet& sheet, QWidget* parent) {
+        return scheduleSheet(env, sheet.productSubject(), parent);
+    };
+    table.sheets[Kind::sendToTessaryn] = [](const AppEnvironment& env, const AppSheet& sheet, QWidget* parent) {
+        const GrowthAction& action = sheet.actionSubject();
+        return sendToTessarynSheet(env, action, RootActions::productOf(env, action), parent);
+    };
+    table.sheets[Kind::post] = [](const AppEnvironment& env, const AppSheet& sheet, QWidget* parent) {
+        const GrowthAction action = RootActions::storedAction(env, sheet.actionSubject());
+        return postStudio(env, action, RootActions::productOf(env, action), parent);
+    };
+    table.feedback = feedbackSheet;
+    table.deleteConfirmation = deleteConfirmation;
 }
 
 } // namespace Quillstar::ViewSlots

@@ -17,21 +17,16 @@ class QWidget;
 
 namespace Quillstar {
 
-class SettingsWindow;
+struct ViewTable;
 
-// The places where the screens and sheets of the application plug into the
-// shell. Each function builds one view and connects it to the router and the
-// stores; a view that is not part of this build yet is a calm notice that
-// says so. To plug a real view in, make its function return it: the shell
-// calls nothing else, and every view gets the same shared objects through
-// the environment.
-//
-// Screens live as long as the shell shows them; the shell may build one
-// without a parent and place it itself.
-// Sheets are returned unshown: the root view makes them window-modal, opens
-// them, and closes them when the router's sheet changes; a sheet that closes
-// itself (reject or accept) closes the router's sheet too.
+// The shell's screens and sheets and the calm notices that stand in for the
+// views not built yet (each says so). `registerViews` puts them in the view
+// table; a subsystem whose view replaces a notice registers its own factory
+// for that kind in its own registration file, after these.
 namespace ViewSlots {
+
+// Registers every view below under its kind.
+void registerViews(ViewTable& table);
 
 // Main window: the sidebar column.
 QWidget* sidebar(const AppEnvironment& environment, QWidget* parent);
@@ -41,12 +36,6 @@ QWidget* welcome(const AppEnvironment& environment, QWidget* parent);
 QWidget* overview(const AppEnvironment& environment, QWidget* parent);
 // Main window detail column: one product, built afresh for every product id.
 QWidget* productScreen(const AppEnvironment& environment, const QUuid& productID, QWidget* parent);
-
-// The settings window, a top-level window of its own.
-SettingsWindow* settingsWindow(const AppEnvironment& environment);
-// The AI tab of the settings window: the AI connection form over the
-// application's AI settings and usage records.
-QWidget* aiSettingsTab(const AppEnvironment& environment);
 
 struct ProductEditorArguments {
     Product product;

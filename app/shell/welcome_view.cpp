@@ -1,8 +1,8 @@
 #include "welcome_view.h"
 
-#include "prominent_button.h"
-#include "symbol_view.h"
-#include "text_label.h"
+#include "kit/prominent_button.h"
+#include "kit/symbol_view.h"
+#include "kit/text_label.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

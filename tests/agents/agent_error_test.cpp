@@ -68,8 +68,8 @@ TEST(AgentError, ProvidersListNoModelsUnlessTheyCan)
     class Bare : public AgentProvider {
     public:
         QSCore::AIConnection connection() const override { return {}; }
-        ProviderAvailability availability(const CancelToken&) const override { return ProviderAvailability::ready({}); }
-        AgentResult<AgentResponse> run(const AgentRequest&, const CancelToken&) const override { return Cancelled{}; }
+        ProviderAvailability availability(const QSCore::CancelToken&) const override { return ProviderAvailability::ready({}); }
+        AgentResult<AgentResponse> run(const AgentRequest&, const QSCore::CancelToken&) const override { return Cancelled{}; }
     };
-    EXPECT_TRUE(Bare().availableModels(CancelToken()).isEmpty());
+    EXPECT_TRUE(Bare().availableModels(QSCore::CancelToken()).isEmpty());
 }

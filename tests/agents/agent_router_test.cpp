@@ -1,5 +1,5 @@
 #include "agents/agent_router.h"
-#include "tests/agents/scripted_provider.h"
+#include "tests/support/scripted_provider.h"
 
 #include <gtest/gtest.h>
 
@@ -66,11 +66,11 @@ QString unavailableText(int i) { return title(i) + QStringLiteral(": Add an API 
 const QString refusedText = QStringLiteral("The AI declined this request.");
 const QString noConnectionText = QStringLiteral("Turn on an AI connection in AI Usage first.");
 
-std::shared_ptr<ScriptedProvider> makeProvider(int i, Does does, CancelSource& job)
+std::shared_ptr<ScriptedProvider> makeProvider(int i, Does does, QSCore::CancelSource& job)
 {
     const auto availability = does == Does::unavailable ? ProviderAvailability::unavailable(QStringLiteral("Add an API key"))
                                                         : ProviderAvailability::ready(QStringLiteral("ready"));
-    auto run = [i, does, &job](const AgentRequest&, const CancelToken&) -> AgentResult<AgentResponse> {
+    auto run = [i, does, &job](const AgentRequest&, const QSCore::CancelToken&) -> AgentResult<AgentResponse> {
         switch (does) {
         case Does::answer: return TestSupport::answer("{}", QStringLiteral("m%1").arg(i));
         case Does::unavailable: return AgentError::failed(QStringLiteral("never run"));
@@ -158,7 +158,7 @@ class AgentRouterTest : public testing::TestWithParam<Case> {};
 TEST_P(AgentRouterTest, OrderAndStopRules)
 {
     const Case& c = GetParam();
-    CancelSource job;
+    QSCore::CancelSource job;
     if (c.cancelledBeforeStart)
         job.cancel();
 
@@ -216,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Routes, AgentRouterTest, testing::ValuesIn(cases),
 
 TEST(AgentRouter, UnavailableProviderIsNotRun)
 {
-    CancelSource job;
+    QSCore::CancelSource job;
     auto unavailable = makeProvider(0, Does::unavailable, job);
     auto ready = makeProvider(1, Does::answer, job);
     const auto result = AgentRouter::run({}, {unavailable, ready}, job.token());

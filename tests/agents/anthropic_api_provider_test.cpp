@@ -1,5 +1,5 @@
 #include "agents/anthropic_api_provider.h"
-#include "tests/agents/https_fixture.h"
+#include "tests/support/https_fixture.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "agents/api_error.h"
-#include "tests/agents/https_fixture.h"
+#include "tests/support/https_fixture.h"
 
 #include <gtest/gtest.h>
 

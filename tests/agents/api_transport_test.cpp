@@ -1,7 +1,7 @@
-#include "agents/agent_task.h"
+#include "core/background_task.h"
 #include "agents/api_transport.h"
-#include "tests/agents/event_wait.h"
-#include "tests/agents/https_fixture.h"
+#include "tests/support/event_wait.h"
+#include "tests/support/https_fixture.h"
 
 #include <QSslCertificate>
 #include <QSslConfiguration>
@@ -292,7 +292,7 @@ TEST(APITransport, CertificatesAreAlwaysVerified)
 TEST(APITransport, ACancelledTokenSendsNothing)
 {
     LoopbackHttpServer server;
-    CancelSource source;
+    QSCore::CancelSource source;
     source.cancel();
     EXPECT_TRUE(defaultAPITransport(request(server), source.token()).isCancelled());
     EXPECT_EQ(server.connectionCount(), 0);
@@ -307,10 +307,10 @@ TEST(APITransport, CancellingAbortsAnExchangeOnAWorkerThread)
     std::atomic<bool> onWorker = false;
     // A time-out far beyond the test's bound: only the cancellation can end it.
     const APIRequest waiting = request(server, "POST", "{}", std::chrono::hours(1));
-    AgentTask task = startAgentTask(
+    QSCore::BackgroundTask task = QSCore::startBackgroundTask(
         &receiver,
-        [&](const CancelToken& cancel) {
-            onWorker = !Detail::isMainThread();
+        [&](const QSCore::CancelToken& cancel) {
+            onWorker = !QSCore::Detail::isMainThread();
             return defaultAPITransport(waiting, cancel);
         },
         [&](AgentResult<APIHTTPResponse> result) { delivered = std::move(result); });

@@ -1,4 +1,4 @@
-#include "agents/cancel_token.h"
+#include "core/cancel_token.h"
 #include "agents/time_limit.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include <thread>
 
 using namespace QSAgents;
+using namespace QSCore;
 using namespace std::chrono_literals;
 
 TEST(CancelToken, DefaultTokenIsNeverCancelled)

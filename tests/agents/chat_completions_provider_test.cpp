@@ -1,6 +1,6 @@
 #include "agents/capability_check.h"
 #include "agents/chat_completions_provider.h"
-#include "tests/agents/https_fixture.h"
+#include "tests/support/https_fixture.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>

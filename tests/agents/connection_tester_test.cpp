@@ -1,5 +1,5 @@
 #include "agents/connection_tester.h"
-#include "tests/agents/scripted_provider.h"
+#include "tests/support/scripted_provider.h"
 
 #include <QJsonDocument>
 #include <QLocale>
@@ -116,7 +116,7 @@ TEST_P(ConnectionTesterTest, ChecksAndLimits)
     int hangsStarted = 0;
     auto provider = std::make_shared<ScriptedProvider>(
         c.connection, ProviderAvailability::unavailable(QStringLiteral("never asked")),
-        [&](const AgentRequest& request, const CancelToken& cancel) -> AgentResult<AgentResponse> {
+        [&](const AgentRequest& request, const QSCore::CancelToken& cancel) -> AgentResult<AgentResponse> {
             const auto index = std::size_t(Tester::kinds(c.connection).indexOf(kindOf(request)));
             events.push_back("run " + Tester::name(kindOf(request)).toStdString());
             const Behaviour& behaviour = c.behaviours.at(index);
@@ -138,7 +138,7 @@ TEST_P(ConnectionTesterTest, ChecksAndLimits)
                                      [](const Behaviour& b) { return b.what == Behaviour::hang; });
     std::vector<ConnectionCheck> finished;
     const QList<ConnectionCheck> rows = Tester::run(
-        *provider, anyHang ? 0.05 : 3600, CancelToken(),
+        *provider, anyHang ? 0.05 : 3600, QSCore::CancelToken(),
         [&](const QString& name) { events.push_back("start " + name.toStdString()); },
         [&](const ConnectionCheck& check) {
             events.push_back("finish " + check.name.toStdString());
@@ -264,11 +264,11 @@ TEST(ConnectionTester, Texts)
 
 TEST(ConnectionTester, CancellingEndsTheTestWithoutARow)
 {
-    CancelSource test;
+    QSCore::CancelSource test;
     bool jobEnded = false;
     ScriptedProvider provider(connection(AIProvider::anthropic, ConnectionMode::apiKey),
                               ProviderAvailability::ready({}),
-                              [&](const AgentRequest&, const CancelToken& cancel) -> AgentResult<AgentResponse> {
+                              [&](const AgentRequest&, const QSCore::CancelToken& cancel) -> AgentResult<AgentResponse> {
                                   test.cancel(); // the user closes the test while the job runs
                                   jobEnded = cancel.waitFor(24h);
                                   return Cancelled{};
@@ -282,9 +282,9 @@ TEST(ConnectionTester, CancellingEndsTheTestWithoutARow)
 
 TEST(ConnectionTester, LimitedGivesTheResultOrNothing)
 {
-    EXPECT_EQ(Tester::limited(3600, CancelToken(), [](const CancelToken&) { return 7; }), 7);
+    EXPECT_EQ(Tester::limited(3600, QSCore::CancelToken(), [](const QSCore::CancelToken&) { return 7; }), 7);
     bool sawCancel = false;
-    const auto late = Tester::limited(0.05, CancelToken(), [&](const CancelToken& token) {
+    const auto late = Tester::limited(0.05, QSCore::CancelToken(), [&](const QSCore::CancelToken& token) {
         sawCancel = token.waitFor(24h);
         return 7; // an answer after the limit passed is discarded
     });

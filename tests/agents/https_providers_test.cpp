@@ -2,14 +2,14 @@
 // the real network transport and a loopback server that speaks its vendor's
 // wire format.
 
-#include "agents/agent_task.h"
+#include "core/background_task.h"
 #include "agents/anthropic_api_provider.h"
 #include "agents/api_key_text.h"
 #include "agents/chat_completions_provider.h"
 #include "agents/gemini_api_provider.h"
 #include "agents/openai_api_provider.h"
-#include "tests/agents/event_wait.h"
-#include "tests/agents/https_fixture.h"
+#include "tests/support/event_wait.h"
+#include "tests/support/https_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -202,8 +202,8 @@ TEST_P(HTTPSProvider, CancellingAJobEndsItWhileItWaits)
     const AgentProviderPtr waiting = provider(host.transport());
     QObject receiver;
     std::optional<AgentResult<AgentResponse>> delivered;
-    AgentTask task = startAgentTask(
-        &receiver, [waiting](const CancelToken& cancel) { return waiting->run(TestSupport::jobRequest(false), cancel); },
+    QSCore::BackgroundTask task = QSCore::startBackgroundTask(
+        &receiver, [waiting](const QSCore::CancelToken& cancel) { return waiting->run(TestSupport::jobRequest(false), cancel); },
         [&](AgentResult<AgentResponse> result) { delivered = std::move(result); });
     ASSERT_TRUE(TestSupport::processEventsUntil([&] { return host.server.requestCount() == 1; }));
     task.cancel();

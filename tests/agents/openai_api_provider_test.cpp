@@ -1,5 +1,5 @@
 #include "agents/openai_api_provider.h"
-#include "tests/agents/https_fixture.h"
+#include "tests/support/https_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 using namespace QSAgentsCLI;
 using QSAgents::AgentProviderPtr;
 using QSAgents::AgentRequest;
-using QSAgents::CancelSource;
+using QSCore::CancelSource;
 using QSAgents::ProviderAvailability;
 using TestSupport::describe;
 using TestSupport::FakeTool;
@@ -197,7 +197,7 @@ TEST_P(CommandLineProvider, CancellingAJobEndsTheAgentAndEverythingItStarted)
 {
     FakeAgent setup(GetParam());
     setup.tool.behave(FakeTool::stubbornHelper() + "trap '' TERM\n/bin/sleep 1000");
-    CancelSource source;
+    QSCore::CancelSource source;
     const AgentProviderPtr provider = setup.provider();
     auto job = std::async(std::launch::async, [&] { return provider->run(request(), source.token()); });
     ASSERT_TRUE(TestSupport::waitUntil([&] { return setup.tool.hasStarted() && setup.tool.helper(); }));

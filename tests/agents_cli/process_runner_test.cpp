@@ -12,8 +12,8 @@
 #include <future>
 
 using namespace QSAgentsCLI;
-using QSAgents::CancelSource;
-using QSAgents::CancelToken;
+using QSCore::CancelSource;
+using QSCore::CancelToken;
 using TestSupport::FakeTool;
 
 namespace {
@@ -259,7 +259,7 @@ TEST(ProcessRunner, DescriptorsOfTheApplicationDoNotReachTheChild)
 TEST(ProcessRunner, AlreadyCancelledRunStartsNothing)
 {
     FakeTool tool;
-    CancelSource source;
+    QSCore::CancelSource source;
     source.cancel();
     EXPECT_TRUE(ProcessRunner::run(launchOf(tool), source.token()).isCancelled());
     EXPECT_EQ(tool.runs(), 0);
@@ -278,7 +278,7 @@ TEST_P(RunnerEndsTheGroup, NothingOfTheRunIsLeftRunning)
 {
     FakeTool tool;
     tool.behave(FakeTool::stubbornHelper() + "trap '' TERM\n/bin/sleep 1000");
-    CancelSource source;
+    QSCore::CancelSource source;
     const bool cancel = GetParam().cancel;
     auto running = std::async(std::launch::async, [&] { return ProcessRunner::run(launchOf(tool, cancel ? 60 : 1), source.token()); });
     if (cancel) {

@@ -26,7 +26,7 @@ TEST(ConnectorFetch, DefaultFetchSendsNothingInTheClear)
 TEST(ConnectorFetch, ReplacesTheRequestTimeOutWithItsOwn)
 {
     ConnectorRequest seen;
-    const QSAgents::APITransport transport = [&seen](const QSAgents::APIRequest& request, const QSAgents::CancelToken&) {
+    const QSAgents::APITransport transport = [&seen](const QSAgents::APIRequest& request, const QSCore::CancelToken&) {
         seen = request;
         return QSAgents::AgentResult<QSAgents::APIHTTPResponse>(QSAgents::APIHTTPResponse{204, {}});
     };

@@ -24,7 +24,7 @@ ConnectorFetch FakeService::fetch(std::chrono::milliseconds timeout) const
         local.url.setHost(QStringLiteral("127.0.0.1"));
         local.url.setPort(port);
         return sendWithFetchTimeout(
-            [timeout](const QSAgents::APIRequest& sent, const QSAgents::CancelToken& cancel) {
+            [timeout](const QSAgents::APIRequest& sent, const QSCore::CancelToken& cancel) {
                 QSAgents::APIRequest shortened = sent;
                 if (timeout.count() > 0)
                     shortened.timeout = timeout;

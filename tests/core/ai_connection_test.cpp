@@ -60,10 +60,10 @@ TEST(AIConnection, ProviderTable)
         {AIProvider::deepSeek, "deepSeek", "DeepSeek", false, false},
         {AIProvider::kimi, "kimi", "Kimi", false, false},
     };
-    ASSERT_EQ(allAIProviders.size(), std::size(rows));
+    ASSERT_EQ(allCases<AIProvider>.size(), std::size(rows));
     for (std::size_t i = 0; i < std::size(rows); ++i) {
         const Row& row = rows[i];
-        EXPECT_EQ(allAIProviders[i], row.provider);
+        EXPECT_EQ(allCases<AIProvider>[i], row.provider);
         EXPECT_EQ(Json::enumText(row.provider), QLatin1StringView(row.text));
         EXPECT_EQ(displayName(row.provider), QLatin1StringView(row.name));
         EXPECT_EQ(hasPlan(row.provider), row.plan);
@@ -204,15 +204,15 @@ TEST(AIConnection, JsonRefusesMissingKeysWrongTypesAndUnknownTexts)
 
 TEST(AIConnection, JobKinds)
 {
-    ASSERT_EQ(allAgentJobTypes.size(), 21u);
-    EXPECT_EQ(allAgentJobTypes.front(), AgentJobType::draftGoalAndProfile);
-    EXPECT_EQ(allAgentJobTypes[10], AgentJobType::refineIdea);
-    EXPECT_EQ(allAgentJobTypes[17], AgentJobType::findGrowthIdeas);
-    EXPECT_EQ(allAgentJobTypes.back(), AgentJobType::auditRecommendations);
+    ASSERT_EQ(allCases<AgentJobType>.size(), 21u);
+    EXPECT_EQ(allCases<AgentJobType>.front(), AgentJobType::draftGoalAndProfile);
+    EXPECT_EQ(allCases<AgentJobType>[10], AgentJobType::refineIdea);
+    EXPECT_EQ(allCases<AgentJobType>[17], AgentJobType::findGrowthIdeas);
+    EXPECT_EQ(allCases<AgentJobType>.back(), AgentJobType::auditRecommendations);
     EXPECT_EQ(displayName(AgentJobType::portfolioDigest), QStringLiteral("Portfolio Digest"));
     EXPECT_EQ(displayName(AgentJobType::exploreSegment), QStringLiteral("Find opportunities"));
     EXPECT_EQ(Json::enumText(AgentJobType::reExplore), QStringLiteral("reExplore"));
-    for (AgentJobType type : allAgentJobTypes) {
+    for (AgentJobType type : allCases<AgentJobType>) {
         EXPECT_FALSE(displayName(type).isEmpty());
         EXPECT_EQ(Json::enumFromText<AgentJobType>(Json::enumText(type)), type);
     }

@@ -1,4 +1,5 @@
 #include "core/connection_limit.h"
+#include "test_dates.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -10,11 +11,6 @@ namespace {
 Date at(const char* zone, int year, int month, int day, int hour, int minute)
 {
     return Date::fromDateTime(QDateTime(QDate(year, month, day), QTime(hour, minute), QTimeZone(zone)));
-}
-
-Date utc(int year, int month, int day, int hour, int minute)
-{
-    return Date::fromDateTime(QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC));
 }
 
 AIConnection connection(ConnectionMode mode)

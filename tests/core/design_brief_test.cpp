@@ -1,5 +1,5 @@
 #include "core/design_brief.h"
-#include "record_json_check.h"
+#include "record_json.h"
 
 #include <gtest/gtest.h>
 

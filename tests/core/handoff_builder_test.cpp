@@ -1,7 +1,7 @@
 #include "core/brief_handoff.h"
 #include "core/handoff_builder.h"
 #include "core/uuid.h"
-#include "record_json_check.h"
+#include "record_json.h"
 
 #include <QDir>
 #include <QFile>

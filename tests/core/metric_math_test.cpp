@@ -1,6 +1,7 @@
 #include "core/metric_day.h"
 #include "core/metric_math.h"
 #include "core/metric_sync_state.h"
+#include "test_dates.h"
 
 #include <QJsonDocument>
 #include <gtest/gtest.h>
@@ -11,11 +12,6 @@ namespace {
 
 const QUuid product("{11111111-2222-3333-4444-555555555555}");
 const QUuid surface("{aaaaaaaa-bbbb-cccc-dddd-eeeeeeeeeeee}");
-
-Date utc(int year, int month, int day, int hour = 0, int minute = 0, double extraSeconds = 0)
-{
-    return Date::fromDateTime(QDateTime(QDate(year, month, day), QTime(hour, minute), Qt::UTC)).addingSeconds(extraSeconds);
-}
 
 MetricDay day(MetricKind kind, const char* date, double value)
 {
@@ -105,6 +101,6 @@ TEST(MetricDay, IdNamesSurfaceKindAndDayAndJSONRoundTrips)
 TEST(MetricKind, TextsAndDisplayNames)
 {
     EXPECT_EQ(displayName(MetricKind::storePageViews), "Product page views");
-    EXPECT_EQ(metricKindFromText(u"searchImpressions"), MetricKind::searchImpressions);
-    EXPECT_EQ(metricKindFromText(u"SearchImpressions"), std::nullopt);
+    EXPECT_EQ(metricKind(u"searchImpressions"), MetricKind::searchImpressions);
+    EXPECT_EQ(metricKind(u"SearchImpressions"), std::nullopt);
 }

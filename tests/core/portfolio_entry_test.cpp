@@ -2,7 +2,7 @@
 #include "core/portfolio_entry.h"
 #include "core/product_draft.h"
 #include "core/product_profile.h"
-#include "record_json_check.h"
+#include "record_json.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +100,7 @@ TEST(PortfolioEntry, SurfacesSortStablyByKindOnlyWhenMade)
     EXPECT_EQ(e.surfaces, (QList<Surface>{site, phoneA}));
 
     const PortfolioEntry empty = entry({});
-    for (SurfaceKind kind : allSurfaceKinds)
+    for (SurfaceKind kind : allCases<SurfaceKind>)
         EXPECT_FALSE(empty.has(kind));
 }
 

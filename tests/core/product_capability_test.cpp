@@ -1,6 +1,6 @@
 #include "core/inventory_state.h"
 #include "core/product_capability.h"
-#include "record_json_check.h"
+#include "record_json.h"
 
 #include <gtest/gtest.h>
 

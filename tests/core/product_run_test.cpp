@@ -1,6 +1,6 @@
 #include "core/finding.h"
 #include "core/product_run.h"
-#include "record_json_check.h"
+#include "record_json.h"
 
 #include <gtest/gtest.h>
 
@@ -48,11 +48,11 @@ TEST(ProductRun, NewRunStartsRunningWithNothingToSay)
 
 TEST(ProductRun, StepsInOrder)
 {
-    ASSERT_EQ(allRunSteps.size(), 6u);
+    ASSERT_EQ(allCases<RunStep>.size(), 6u);
     EXPECT_EQ(number(RunStep::refresh), 1);
     EXPECT_EQ(number(RunStep::propose), 6);
-    for (size_t i = 0; i < allRunSteps.size(); ++i)
-        EXPECT_EQ(number(allRunSteps[i]), int(i) + 1);
+    for (size_t i = 0; i < allCases<RunStep>.size(); ++i)
+        EXPECT_EQ(number(allCases<RunStep>[i]), int(i) + 1);
     EXPECT_EQ(title(RunStep::listen), QStringLiteral("Grouping user feedback"));
     EXPECT_EQ(displayName(FindingKind::market), QStringLiteral("Market change"));
 }

@@ -1,8 +1,10 @@
 #include "core/competitor.h"
+#include "core/metric_sync_state.h"
 #include "core/opportunity.h"
 #include "core/record_hash.h"
 #include "core/roadmap_item.h"
 #include "core/uuid.h"
+#include "core/work_outcome.h"
 
 #include <QSet>
 #include <gtest/gtest.h>
@@ -32,4 +34,15 @@ TEST(RecordHash, CoversEveryFieldAsEqualityDoes)
     Opportunity withEmptyQuotes = opportunity;
     withEmptyQuotes.reviewQuotes = QList<ReviewQuote>{};
     EXPECT_NE(qHash(opportunity, 0), qHash(withEmptyQuotes, 0));
+
+    // Records whose headers bring the hash along can be set members directly.
+    const MetricSyncState synced{newUuid(), newUuid(), Date{3}, std::nullopt};
+    MetricSyncState failed = synced;
+    failed.lastError = QString();
+    EXPECT_EQ((QSet<MetricSyncState>{synced, failed, synced}).size(), 2);
+    const WorkOutcome outcome{newUuid(), newUuid(), OutcomeVerdict::noChange, QString(), 5, 5, std::nullopt,
+                              std::nullopt, std::nullopt, std::nullopt, Date{4}};
+    WorkOutcome measuredShares = outcome;
+    measuredShares.problemShareBefore = 0.0;
+    EXPECT_NE(qHash(outcome, 0), qHash(measuredShares, 0));
 }

@@ -9,10 +9,10 @@ using namespace QSCore;
 
 TEST(ReviewSource, OnlyTheExactTextValuesNameASource)
 {
-    EXPECT_EQ(reviewSourceFromText(u"appStoreFeed"), ReviewSource::appStoreFeed);
-    EXPECT_EQ(reviewSourceFromText(u"googlePlay"), ReviewSource::googlePlay);
+    EXPECT_EQ(reviewSource(u"appStoreFeed"), ReviewSource::appStoreFeed);
+    EXPECT_EQ(reviewSource(u"googlePlay"), ReviewSource::googlePlay);
     for (const char16_t* text : {u"GooglePlay", u"googleplay", u"googlePlay ", u""})
-        EXPECT_EQ(reviewSourceFromText(text), std::nullopt);
+        EXPECT_EQ(reviewSource(text), std::nullopt);
     EXPECT_EQ(displayName(ReviewSource::appStoreFeed), "App Store (public)");
     EXPECT_EQ(displayName(ReviewSource::appStoreConnect), "App Store Connect");
     EXPECT_EQ(displayName(ReviewSource::googlePlay), "Google Play");
@@ -37,10 +37,10 @@ TEST(ReviewRecord, AbsentAndEmptyAreDifferentValues)
 TEST(GrowthChannel, DisplayNamesInOrder)
 {
     QStringList names;
-    for (const GrowthChannel channel : allGrowthChannels)
+    for (const GrowthChannel channel : allCases<GrowthChannel>)
         names.append(displayName(channel));
     EXPECT_EQ(names, (QStringList{"App store search", "SEO and content", "Communities", "Launches", "Referrals",
                                   "Cross-promotion", "Partnerships", "Paid ads"}));
-    EXPECT_EQ(growthChannelFromText(u"paidAds"), GrowthChannel::paidAds);
-    EXPECT_EQ(growthChannelFromText(u"ads"), std::nullopt);
+    EXPECT_EQ(growthChannel(u"paidAds"), GrowthChannel::paidAds);
+    EXPECT_EQ(growthChannel(u"ads"), std::nullopt);
 }

@@ -1,6 +1,7 @@
 #include "core/roadmap_item.h"
 #include "core/uuid.h"
 #include "record_json.h"
+#include "test_dates.h"
 
 #include <QTimeZone>
 #include <gtest/gtest.h>
@@ -8,11 +9,6 @@
 using namespace QSCore;
 
 namespace {
-
-Date utc(int year, int month, int day, int hour)
-{
-    return Date::fromDateTime(QDateTime(QDate(year, month, day), QTime(hour, 0), Qt::UTC));
-}
 
 RoadmapItem item(WorkStage stage, std::optional<Date> shippedAt)
 {

@@ -1,4 +1,5 @@
 #include "core/route_planner.h"
+#include "test_dates.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -162,9 +163,6 @@ TEST(RoutePlanner, PinnedRoute)
 
 TEST(RoutePlanner, StartOfMonthInTheCalendarsZone)
 {
-    const auto utc = [](int y, int m, int d, int h) {
-        return Date::fromDateTime(QDateTime(QDate(y, m, d), QTime(h, 0), Qt::UTC));
-    };
     const RunSchedule::Calendar berlin{.timeZoneID = QStringLiteral("Europe/Berlin")};
     // 23:30 UTC on 31 March is already April in Berlin.
     EXPECT_EQ(RoutePlanner::startOfMonth(utc(2025, 3, 31, 23), berlin), utc(2025, 3, 31, 22));

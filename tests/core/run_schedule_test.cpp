@@ -1,5 +1,6 @@
 #include "core/json_codec.h"
 #include "core/run_schedule.h"
+#include "test_dates.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>
@@ -7,13 +8,6 @@
 using namespace QSCore;
 
 namespace {
-
-Date at(const char* iso)
-{
-    const QDateTime dateTime = QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate);
-    EXPECT_TRUE(dateTime.isValid()) << iso;
-    return Date::fromDateTime(dateTime);
-}
 
 RunSchedule::Calendar zone(const char* id)
 {
@@ -141,7 +135,7 @@ TEST(RunSchedule, JsonFormLeavesOutAnUnsetConfirmationAndNeedsEveryOtherKey)
     EXPECT_THROW(Json::decode<RunSchedule>(R"({"productID":"5B0E8F3A-1C2D-4E5F-8A9B-0C1D2E3F4A5B","weekdays":[2],)"
                                            R"("maxRecommendations":5,"isEnabled":true})"),
                  Json::DecodeError);
-    EXPECT_EQ(qHash(s), qHash(RunSchedule(s)));
+    EXPECT_EQ(qHash(s, 0), qHash(RunSchedule(s), 0));
 }
 
 } // namespace

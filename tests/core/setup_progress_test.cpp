@@ -6,8 +6,33 @@ using namespace QSCore;
 
 namespace {
 
-using Entry = SetupProgress::Entry;
 using S = SetupStep;
+
+enum class State { none, unconfirmed, confirmed };
+
+// A product entry with only what the checklist reads set.
+PortfolioEntry entry(bool code, State goal, State schedule, bool lastRun, qint64 waiting)
+{
+    PortfolioEntry e;
+    if (code)
+        e.locations.append(CodeLocation{});
+    if (goal != State::none) {
+        e.goal = ProductGoal{};
+        if (goal == State::confirmed)
+            e.goal->confirmedAt = Date{1};
+    }
+    if (schedule != State::none) {
+        e.schedule = RunSchedule{};
+        if (schedule == State::confirmed)
+            e.schedule->confirmedAt = Date{2};
+    }
+    if (lastRun)
+        e.lastRun = ProductRun{};
+    e.waitingRecommendations = waiting;
+    return e;
+}
+
+constexpr State none = State::none, unconfirmed = State::unconfirmed, confirmed = State::confirmed;
 
 } // namespace
 
@@ -17,24 +42,28 @@ TEST(SetupProgress, StepsDoneNextAndCounts)
         const char* name;
         bool acknowledged;
         bool readyAI;
-        std::optional<Entry> entry;
+        std::optional<PortfolioEntry> entry;
         QSet<SetupStep> done;
         std::optional<SetupStep> next;
         int requiredDone;
     };
-    const Entry everything{true, true, true, true, 0};
+    const PortfolioEntry everything = entry(true, confirmed, confirmed, true, 0);
     const Case cases[] = {
         {"nothing", false, false, std::nullopt, {}, S::privacy, 0},
-        {"goal confirmed, not acknowledged", false, false, Entry{false, true, false, false, 0},
+        {"goal confirmed, not acknowledged", false, false, entry(false, confirmed, none, false, 0),
          {S::product, S::goal}, S::privacy, 2},
-        {"all but code", true, true, Entry{false, true, true, true, 0},
+        {"all but code", true, true, entry(false, confirmed, confirmed, true, 0),
          {S::privacy, S::ai, S::product, S::goal, S::schedule, S::firstRun}, std::nullopt, 6},
         {"everything", true, true, everything, {S::privacy, S::ai, S::product, S::code, S::goal, S::schedule, S::firstRun},
          std::nullopt, 6},
-        {"code only", false, false, Entry{true, false, false, false, 0}, {S::product, S::code}, S::privacy, 1},
-        {"waiting recommendations count as a first run", true, true, Entry{false, false, false, false, 1},
+        {"code only", false, false, entry(true, unconfirmed, none, false, 0), {S::product, S::code}, S::privacy, 1},
+        {"waiting recommendations count as a first run", true, true, entry(false, none, none, false, 1),
          {S::privacy, S::ai, S::product, S::firstRun}, S::goal, 4},
-        {"unconfirmed schedule", true, true, Entry{false, true, false, false, 0},
+        {"no last run, none waiting", true, true, entry(false, none, none, false, 0),
+         {S::privacy, S::ai, S::product}, S::goal, 3},
+        {"a last run", true, true, entry(false, none, none, true, 0), {S::privacy, S::ai, S::product, S::firstRun},
+         S::goal, 4},
+        {"unconfirmed schedule", true, true, entry(false, confirmed, unconfirmed, false, 0),
          {S::privacy, S::ai, S::product, S::goal}, S::schedule, 4},
     };
     for (const Case& c : cases) {
@@ -56,15 +85,15 @@ TEST(SetupProgress, Blockers)
     const QString ai = QStringLiteral("Connect an AI account first.");
     struct Case {
         bool readyAI;
-        std::optional<Entry> entry;
+        std::optional<PortfolioEntry> entry;
         std::optional<QString> code, firstRun;
     };
     const Case cases[] = {
         {false, std::nullopt, product, product},
         {true, std::nullopt, product, product},
-        {true, Entry{}, std::nullopt, goal},
-        {false, Entry{false, true, false, false, 0}, std::nullopt, ai},
-        {true, Entry{false, true, false, false, 0}, std::nullopt, std::nullopt},
+        {true, entry(false, unconfirmed, none, false, 0), std::nullopt, goal},
+        {false, entry(false, confirmed, none, false, 0), std::nullopt, ai},
+        {true, entry(false, confirmed, none, false, 0), std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         const SetupProgress progress(false, c.readyAI, c.entry);
@@ -86,6 +115,6 @@ TEST(SetupProgress, StepsAndEquality)
     EXPECT_EQ(setupStep(6), S::firstRun);
     EXPECT_FALSE(setupStep(7));
     EXPECT_FALSE(setupStep(-1));
-    EXPECT_EQ(SetupProgress(true, false, Entry{}), SetupProgress(true, false, Entry{}));
-    EXPECT_NE(SetupProgress(true, false, Entry{}), SetupProgress(true, true, Entry{}));
+    EXPECT_EQ(SetupProgress(true, false, PortfolioEntry{}), SetupProgress(true, false, PortfolioEntry{}));
+    EXPECT_NE(SetupProgress(true, false, PortfolioEntry{}), SetupProgress(true, true, PortfolioEntry{}));
 }

@@ -1,6 +1,6 @@
 #include "core/re_exploration.h"
 #include "core/storefront_review.h"
-#include "record_json_check.h"
+#include "record_json.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/product.h"
 #include "core/product_goal.h"
 #include "core/surface.h"
-#include "record_json_check.h"
+#include "record_json.h"
 
 #include <gtest/gtest.h>
 
@@ -24,10 +24,10 @@ TEST(SurfaceKind, TextValuesAndLabels)
         {SurfaceKind::webApp, "webApp", "Web app", true, false, "URL"},
         {SurfaceKind::website, "website", "Website", true, false, "URL"},
     };
-    ASSERT_EQ(allSurfaceKinds.size(), std::size(cases));
+    ASSERT_EQ(allCases<SurfaceKind>.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
-        EXPECT_EQ(allSurfaceKinds[i], c.kind);
+        EXPECT_EQ(allCases<SurfaceKind>[i], c.kind);
         EXPECT_EQ(rawValue(c.kind), QLatin1StringView(c.text));
         EXPECT_EQ(surfaceKind(QString::fromLatin1(c.text)), c.kind);
         EXPECT_EQ(displayName(c.kind), QLatin1StringView(c.name));

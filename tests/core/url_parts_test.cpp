@@ -56,27 +56,33 @@ TEST(UrlParts, QueryItemNamesAreDecoded)
     EXPECT_EQ(parts->queryItemNames(), (QStringList{"utm_source", "plain", "b"}));
 }
 
+// A web address needs an http or https scheme and a host; a usable link
+// carries no user name or password besides.
 TEST(UsableURL, AcceptsOnlyHttpAddressesWithAHostAndNoCredentials)
 {
     struct Case {
         const char16_t* text;
+        bool web;
         bool usable;
     };
     const Case cases[] = {
-        {u"https://example.com", true},
-        {u"HTTP://Example.com/x", true},
-        {u"http://localhost:3000", true},
-        {u"example.com", false},
-        {u" https://example.com", false},
-        {u"https://example.com ", false},
-        {u"ftp://example.com", false},
-        {u"https://user@example.com", false},
-        {u"https://user:pw@example.com", false},
-        {u"https://@example.com", false},
-        {u"https:///path", false},
-        {u"https:", false},
-        {u"javascript:alert(1)", false},
+        {u"https://example.com", true, true},
+        {u"HTTP://Example.com/x", true, true},
+        {u"http://localhost:3000", true, true},
+        {u"example.com", false, false},
+        {u" https://example.com", false, false},
+        {u"https://example.com ", false, false},
+        {u"ftp://example.com", false, false},
+        {u"https://user@example.com", true, false},
+        {u"https://user:pw@example.com", true, false},
+        {u"https://@example.com", true, false},
+        {u"https:///path", false, false},
+        {u"https:", false, false},
+        {u"javascript:alert(1)", false, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(usableURL(QStringView(c.text)), c.usable) << QString::fromUtf16(c.text).toStdString();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
+        EXPECT_EQ(webAddress(QStringView(c.text)).has_value(), c.web);
+        EXPECT_EQ(usableURL(QStringView(c.text)), c.usable);
+    }
 }

@@ -1,6 +1,7 @@
 #include "tests/support/child_mode.h"
 
 #include <QApplication>
+#include <QThreadPool>
 #include <gtest/gtest.h>
 
 int main(int argc, char* argv[])
@@ -12,5 +13,9 @@ int main(int argc, char* argv[])
     if (const auto code = TestSupport::runChildMode(argc, argv))
         return *code;
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // Qt's pool threads (smooth scaling starts some) are ended before the
+    // leak check at exit stops every thread to look at its memory.
+    QThreadPool::globalInstance()->waitForDone();
+    return result;
 }

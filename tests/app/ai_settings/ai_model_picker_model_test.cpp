@@ -1,10 +1,12 @@
 #include "ai_settings/ai_model_picker_model.h"
-#include "tests/agents/event_wait.h"
+#include "tests/support/text.h"
+#include "tests/support/event_wait.h"
 #include "tests/app/ai_settings/ai_settings_view_fixture.h"
 
 #include <gtest/gtest.h>
 
 using namespace Quillstar;
+using TestSupport::text;
 using AISettingsViewTest::Bench;
 using QSAgents::ModelOption;
 using QSCore::AIProvider;
@@ -16,11 +18,6 @@ namespace {
 const ConnectionKey claudeAPI{AIProvider::anthropic, ConnectionMode::apiKey};
 const ConnectionKey claudePlan{AIProvider::anthropic, ConnectionMode::plan};
 const ConnectionKey codexPlan{AIProvider::openAI, ConnectionMode::plan};
-
-QString text(const char* sentence)
-{
-    return QString::fromUtf8(sentence);
-}
 
 // A picker over a model text and a key field of the test's own.
 struct Picker {

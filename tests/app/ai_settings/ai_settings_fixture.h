@@ -1,13 +1,13 @@
 #pragma once
 
-#include "agents/agent_task.h"
+#include "core/background_task.h"
 #include "agents/memory_secret_store.h"
 #include "ai_settings/ai_usage_store.h"
 #include "ai_settings/provider_constructors.h"
 #include "core/uuid.h"
 #include "data/info_list.h"
-#include "tests/agents/event_wait.h"
-#include "tests/agents/scripted_provider.h"
+#include "tests/support/event_wait.h"
+#include "tests/support/scripted_provider.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -72,9 +72,9 @@ inline AgentResult<AgentResponse> runJob(const QSAgents::AgentProviderPtr& provi
 {
     QObject receiver;
     std::optional<AgentResult<AgentResponse>> result;
-    const QSAgents::AgentTask task = QSAgents::startAgentTask(
+    const QSCore::BackgroundTask task = QSCore::startBackgroundTask(
         &receiver,
-        [provider, request = std::move(request), cancelFirst](const QSAgents::CancelToken& cancel) {
+        [provider, request = std::move(request), cancelFirst](const QSCore::CancelToken& cancel) {
             // The job starts only once the test has cancelled it.
             while (cancelFirst && !cancel.isCancelled())
                 QThread::yieldCurrentThread();
@@ -151,7 +151,7 @@ private:
         const Run scripted = m_runs.value(connection.id);
         return std::make_shared<TestSupport::ScriptedProvider>(
             connection, QSAgents::ProviderAvailability::ready(QStringLiteral("ready")),
-            [this, connection, scripted](const QSAgents::AgentRequest& request, const QSAgents::CancelToken& cancel) {
+            [this, connection, scripted](const QSAgents::AgentRequest& request, const QSCore::CancelToken& cancel) {
                 {
                     QMutexLocker lock(&m_mutex);
                     m_ran.append(connection.id);

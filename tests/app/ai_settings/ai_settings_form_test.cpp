@@ -1,22 +1,21 @@
 #include "ai_settings/ai_settings_form.h"
-#include "tests/agents/event_wait.h"
+#include "tests/support/text.h"
+#include "tests/support/event_wait.h"
 #include "tests/app/ai_settings/ai_settings_view_fixture.h"
 
 #include <QLocale>
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 using namespace Quillstar;
+using TestSupport::text;
 using AISettingsTest::at;
 using AISettingsViewTest::Bench;
 using QSAgents::ConnectionCheck;
 using Choice = AISettingsForm::Choice;
 
 namespace {
-
-QString text(const char* sentence)
-{
-    return QString::fromUtf8(sentence);
-}
 
 const QString claudeAPI = QStringLiteral("anthropic.apiKey");
 const QString claudePlan = QStringLiteral("anthropic.plan");
@@ -156,7 +155,10 @@ TEST(AISettingsForm, SwitchingConnectionsDropsATypedKeyAndReloadsTheStoredValues
     form.setApiKey(QStringLiteral("sk-typed"));
     form.setModel(QStringLiteral("edited"));
     form.setBudget(QStringLiteral("99"));
-    AIModelPickerModel* firstPicker = form.researchPicker();
+    // The picker of the first visit must not survive the switch: its list and
+    // typed key belong to the connection as it was then.
+    const QPointer<AIModelPickerModel> firstPicker = form.researchPicker();
+    ASSERT_TRUE(firstPicker);
 
     form.setSelectedID(claudePlan);
     form.setSelectedID(claudeAPI);
@@ -165,7 +167,8 @@ TEST(AISettingsForm, SwitchingConnectionsDropsATypedKeyAndReloadsTheStoredValues
     EXPECT_EQ(form.budget(), QStringLiteral("5.0"));
     EXPECT_EQ(form.inputPrice(), QStringLiteral("3.0"));
     EXPECT_EQ(form.outputPrice(), QStringLiteral("15.0"));
-    EXPECT_NE(form.researchPicker(), firstPicker);
+    EXPECT_FALSE(firstPicker);
+    ASSERT_TRUE(form.researchPicker());
     EXPECT_EQ(form.researchPicker()->connection().id(), claudeAPI);
 }
 

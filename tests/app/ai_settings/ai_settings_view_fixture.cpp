@@ -103,7 +103,7 @@ void VendorServer::release()
 
 QSAgents::APITransport VendorServer::transport() const
 {
-    return [port = m_server.port()](const QSAgents::APIRequest& request, const QSAgents::CancelToken& cancel) {
+    return [port = m_server.port()](const QSAgents::APIRequest& request, const QSCore::CancelToken& cancel) {
         QSAgents::APIRequest local = request;
         local.url.setScheme(QStringLiteral("http"));
         local.url.setHost(QStringLiteral("127.0.0.1"));

@@ -1,11 +1,12 @@
 #include "ai_settings/ai_settings_form.h"
 #include "ai_settings/ai_settings_view.h"
-#include "ai_settings/form_section.h"
-#include "app/shell/settings_window.h"
-#include "app/shell/settings_window_expansion.h"
-#include "app/shell/text_label.h"
+#include "kit/form_section.h"
+#include "shell/settings_window.h"
+#include "kit/settings_window_expansion.h"
+#include "kit/text_label.h"
 #include "data/product_store.h"
-#include "tests/agents/event_wait.h"
+#include "tests/support/text.h"
+#include "tests/support/event_wait.h"
 #include "tests/app/ai_settings/ai_settings_view_fixture.h"
 
 #include <QComboBox>
@@ -16,14 +17,10 @@
 #include <gtest/gtest.h>
 
 using namespace Quillstar;
+using TestSupport::text;
 using AISettingsViewTest::Bench;
 
 namespace {
-
-QString text(const char* sentence)
-{
-    return QString::fromUtf8(sentence);
-}
 
 // The AI tab in a settings window on screen (offscreen), as the user opens it.
 struct Window {

@@ -14,7 +14,7 @@ using namespace AISettingsTest;
 using QSAgents::AgentError;
 using QSAgents::AgentProviderPtr;
 using QSAgents::Cancelled;
-using QSAgents::CancelToken;
+using QSCore::CancelToken;
 using TestSupport::ScriptedProvider;
 
 namespace {
@@ -41,7 +41,7 @@ AgentProviderPtr scripted(const QSCore::AIConnection& connection, ScriptedProvid
 bool inFlight(AIUsageStore& store, const QString& id)
 {
     bool marked = false;
-    QSAgents::runOnMainThread([&] { marked = store.budgetedInFlight().contains(id); });
+    QSCore::runOnMainThread([&] { marked = store.budgetedInFlight().contains(id); });
     return marked;
 }
 
@@ -139,7 +139,7 @@ TEST(MeteredProvider, RecordsWhatEachOutcomeLeaves)
         std::atomic<bool> ran = false;
         std::atomic<bool> markedWhileRunning = false;
         auto base = scripted(c.connection,
-                             [&](const QSAgents::AgentRequest&, const CancelToken&) -> AgentResult<AgentResponse> {
+                             [&](const QSAgents::AgentRequest&, const QSCore::CancelToken&) -> AgentResult<AgentResponse> {
                                  ran = true;
                                  markedWhileRunning = inFlight(store, c.connection.id);
                                  switch (c.base) {
@@ -186,7 +186,7 @@ TEST(MeteredProvider, AFailedBudgetedRequestPausesTheConnectionForTheMonth)
     int runs = 0;
     const auto metered = std::make_shared<MeteredProvider>(
         scripted(connection,
-                 [&](const QSAgents::AgentRequest&, const CancelToken&) -> AgentResult<AgentResponse> {
+                 [&](const QSAgents::AgentRequest&, const QSCore::CancelToken&) -> AgentResult<AgentResponse> {
                      ++runs;
                      return AgentError::failed("The server did not answer.");
                  }),
@@ -209,7 +209,7 @@ TEST(MeteredProvider, PassesTheProvidersOwnQuestionsThrough)
     const auto connection = connectionOf("gemini.apiKey");
     const auto base = std::make_shared<ScriptedProvider>(
         connection, QSAgents::ProviderAvailability::unavailable("Add an API key"),
-        [](const QSAgents::AgentRequest&, const CancelToken&) -> AgentResult<AgentResponse> { return Cancelled{}; });
+        [](const QSAgents::AgentRequest&, const QSCore::CancelToken&) -> AgentResult<AgentResponse> { return Cancelled{}; });
     const MeteredProvider metered(base, store);
     EXPECT_EQ(metered.connection(), connection);
     EXPECT_EQ(metered.availability({}), QSAgents::ProviderAvailability::unavailable("Add an API key"));
@@ -224,7 +224,7 @@ TEST(MeteredProvider, AStoreThatIsGoneLetsNothingThrough)
     bool ran = false;
     const auto metered = std::make_shared<MeteredProvider>(
         scripted(connectionOf("anthropic.plan"),
-                 [&](const QSAgents::AgentRequest&, const CancelToken&) -> AgentResult<AgentResponse> {
+                 [&](const QSAgents::AgentRequest&, const QSCore::CancelToken&) -> AgentResult<AgentResponse> {
                      ran = true;
                      return reply();
                  }),
@@ -256,7 +256,7 @@ TEST(MeteredProvider, ConcurrentJobsOnABudgetedConnectionPassTheGateOneAtATime)
         std::atomic<int> ran = 0;
         const auto metered = std::make_shared<MeteredProvider>(
             scripted(connection,
-                     [&](const QSAgents::AgentRequest&, const CancelToken& cancel) -> AgentResult<AgentResponse> {
+                     [&](const QSAgents::AgentRequest&, const QSCore::CancelToken& cancel) -> AgentResult<AgentResponse> {
                          const int now = ++running;
                          int most = mostAtOnce;
                          while (now > most && !mostAtOnce.compare_exchange_weak(most, now)) { }
@@ -273,9 +273,9 @@ TEST(MeteredProvider, ConcurrentJobsOnABudgetedConnectionPassTheGateOneAtATime)
         QObject receiver;
         int delivered = 0;
         for (int i = 0; i < jobs; ++i)
-            QSAgents::startAgentTask(
+            QSCore::startBackgroundTask(
                 &receiver,
-                [metered](const CancelToken& cancel) { return metered->run(QSAgents::AgentRequest{}, cancel); },
+                [metered](const QSCore::CancelToken& cancel) { return metered->run(QSAgents::AgentRequest{}, cancel); },
                 [&](AgentResult<AgentResponse> result) {
                     ++delivered;
                     if (result.hasValue())
@@ -308,7 +308,7 @@ TEST(RoutedProvider, PresentsItsProvidersAsOne)
     const auto answering = [](const QSCore::AIConnection& connection) {
         return std::make_shared<ScriptedProvider>(
             connection, QSAgents::ProviderAvailability::unavailable("Add an API key"),
-            [](const QSAgents::AgentRequest&, const CancelToken&) -> AgentResult<AgentResponse> { return reply(); });
+            [](const QSAgents::AgentRequest&, const QSCore::CancelToken&) -> AgentResult<AgentResponse> { return reply(); });
     };
     const RoutedProvider routed({answering(first), answering(second)});
     EXPECT_EQ(routed.connection(), first);
@@ -323,7 +323,7 @@ TEST(RoutedProvider, GivesTheRoutesAnswerOrItsFailure)
         for (std::size_t i = 0; i < outcomes.size(); ++i)
             providers.append(scripted(
                 connectionOf(i == 0 ? "openAI.apiKey" : "anthropic.plan"),
-                [outcome = outcomes[i]](const QSAgents::AgentRequest&, const CancelToken&) { return outcome; }));
+                [outcome = outcomes[i]](const QSAgents::AgentRequest&, const QSCore::CancelToken&) { return outcome; }));
         return runJob(std::make_shared<RoutedProvider>(providers), cancel);
     };
     const AgentError limit = AgentError::limitReached("limit");

@@ -9,7 +9,7 @@
 #include "agents/openai_api_provider.h"
 #include "ai_settings/ai_settings.h"
 
-#include "tests/agents/https_fixture.h"
+#include "tests/support/https_fixture.h"
 #include "tests/app/ai_settings/ai_settings_fixture.h"
 #include "tests/app/data/store_test_support.h"
 

@@ -15,7 +15,7 @@
 using namespace Quillstar;
 using namespace AISettingsTest;
 using QSAgents::AgentError;
-using QSAgents::CancelToken;
+using QSCore::CancelToken;
 
 namespace {
 
@@ -87,12 +87,12 @@ TEST(MeteredRoute, ResearchFallsBackAndLeavesExactlyTheRightRecords)
         FakeProviders fakes;
         if (c.research == Research::fails)
             fakes.script("openAI.apiKey",
-                         [](const QSAgents::AgentRequest&, const CancelToken&) -> AgentResult<AgentResponse> {
+                         [](const QSAgents::AgentRequest&, const QSCore::CancelToken&) -> AgentResult<AgentResponse> {
                              return AgentError::failed("HTTP 500");
                          });
         if (c.research == Research::refuses)
             fakes.script("openAI.apiKey",
-                         [](const QSAgents::AgentRequest&, const CancelToken&) -> AgentResult<AgentResponse> {
+                         [](const QSAgents::AgentRequest&, const QSCore::CancelToken&) -> AgentResult<AgentResponse> {
                              return AgentError::refused();
                          });
 

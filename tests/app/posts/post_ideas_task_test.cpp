@@ -12,8 +12,8 @@
 #include "posts/post_ideas_task.h"
 #include "posts/social_platforms.h"
 
-#include "tests/agents/event_wait.h"
-#include "tests/agents/https_fixture.h"
+#include "tests/support/event_wait.h"
+#include "tests/support/https_fixture.h"
 #include "tests/app/ai_settings/ai_settings_fixture.h"
 #include "tests/app/data/store_test_support.h"
 #include "tests/app/posts/post_ideas_fixture.h"

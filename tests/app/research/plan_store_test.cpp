@@ -1,7 +1,7 @@
 #include "research/plan_request.h"
 #include "research/plan_store.h"
 
-#include "tests/agents/event_wait.h"
+#include "tests/support/event_wait.h"
 #include "tests/app/research/research_fixture.h"
 
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 #include "research/research_request.h"
 #include "research/research_store.h"
 
-#include "tests/agents/event_wait.h"
+#include "tests/support/event_wait.h"
 #include "tests/app/research/research_fixture.h"
 
 #include <QSignalSpy>

@@ -6,7 +6,7 @@
 #include "research/schedule_store.h"
 #include "research/wake_watch.h"
 
-#include "tests/agents/event_wait.h"
+#include "tests/support/event_wait.h"
 #include "tests/app/research/research_fixture.h"
 
 #include <QMutex>

@@ -1,6 +1,6 @@
 #include "research/wake_watch.h"
 
-#include "tests/agents/event_wait.h"
+#include "tests/support/event_wait.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>

@@ -1,8 +1,8 @@
 #include "shell/goal_progress_view.h"
 
-#include "app/shell/appearance.h"
-#include "app/shell/card.h"
-#include "app/shell/theme.h"
+#include "shell/appearance.h"
+#include "kit/card.h"
+#include "kit/theme.h"
 
 #include <QApplication>
 #include <QDir>

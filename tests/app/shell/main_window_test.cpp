@@ -1,7 +1,7 @@
-#include "app/shell/appearance.h"
-#include "app/shell/main_window.h"
-#include "app/shell/menu_commands.h"
-#include "app/shell/root_view.h"
+#include "shell/appearance.h"
+#include "shell/main_window.h"
+#include "shell/menu_commands.h"
+#include "shell/root_view.h"
 #include "info_list_scope.h"
 #include "shell_app_fixture.h"
 

@@ -1,12 +1,12 @@
 #include "shell/add_product_card.h"
 #include "shell/next_action_row.h"
-#include "shell/next_step.h"
+#include "kit/next_step.h"
 #include "shell/overview_view.h"
-#include "shell/plain_button.h"
+#include "kit/plain_button.h"
 #include "shell/product_card.h"
-#include "shell/section_header.h"
-#include "shell/stat_tile.h"
-#include "shell/text_label.h"
+#include "kit/section_header.h"
+#include "kit/stat_tile.h"
+#include "kit/text_label.h"
 #include "shell_fixture.h"
 
 #include <QCheckBox>

@@ -1,5 +1,5 @@
 #include "app/data/product_store.h"
-#include "app/shell/single_instance.h"
+#include "shell/single_instance.h"
 #include "core/uuid.h"
 
 #include <QDir>

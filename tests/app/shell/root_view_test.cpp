@@ -1,8 +1,8 @@
-#include "app/shell/error_alert.h"
-#include "app/shell/main_window.h"
-#include "app/shell/placeholder_dialog.h"
-#include "app/shell/root_actions.h"
-#include "app/shell/root_view.h"
+#include "shell/error_alert.h"
+#include "shell/main_window.h"
+#include "shell/placeholder_dialog.h"
+#include "shell/root_actions.h"
+#include "shell/root_view.h"
 #include "core/uuid.h"
 #include "shell_app_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "app/shell/router.h"
+#include "shell/router.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "shell/data_settings_view.h"
 #include "shell/settings_window.h"
-#include "shell/settings_window_expansion.h"
+#include "kit/settings_window_expansion.h"
 #include "shell_fixture.h"
 
 #include <QAbstractButton>

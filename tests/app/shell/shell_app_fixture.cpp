@@ -1,6 +1,6 @@
 #include "shell_app_fixture.h"
 
-#include "app/shell/main_window.h"
+#include "shell/main_window.h"
 #include "core/uuid.h"
 
 #include <QApplication>

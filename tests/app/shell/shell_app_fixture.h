@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/shell/quillstar_app.h"
+#include "application/quillstar_app.h"
 #include "data/user_defaults.h"
-#include "update_test_support.h"
+#include "tests/app/updates/update_test_support.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

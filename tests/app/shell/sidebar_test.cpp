@@ -1,4 +1,4 @@
-#include "shell/plain_button.h"
+#include "kit/plain_button.h"
 #include "shell/sidebar.h"
 #include "shell/welcome_view.h"
 #include "shell_fixture.h"

@@ -1,4 +1,4 @@
-#include "app/shell/single_instance.h"
+#include "shell/single_instance.h"
 #include "tests/support/child_mode.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
-#include "shell/chip.h"
-#include "shell/next_step.h"
+#include "kit/chip.h"
+#include "kit/next_step.h"
 #include "shell/product_badge.h"
-#include "shell/section_header.h"
-#include "shell/sheet_scaffold.h"
-#include "shell/stat_tile.h"
-#include "shell/symbol.h"
-#include "shell/theme.h"
+#include "kit/section_header.h"
+#include "kit/sheet_scaffold.h"
+#include "kit/stat_tile.h"
+#include "kit/symbol.h"
+#include "kit/theme.h"
 #include "shell_fixture.h"
 
 #include <QApplication>

@@ -1,19 +1,20 @@
-#include "app/shell/data_settings_view.h"
-#include "app/shell/feedback_sheet.h"
-#include "app/shell/feedback_sheet_model.h"
-#include "app/shell/main_window.h"
-#include "app/shell/next_action_row.h"
-#include "app/shell/placeholder_view.h"
-#include "app/shell/plain_button.h"
-#include "app/shell/product_card.h"
-#include "app/shell/root_actions.h"
-#include "app/shell/root_view.h"
+#include "shell/data_settings_view.h"
+#include "feedback/feedback_sheet.h"
+#include "feedback/feedback_sheet_model.h"
+#include "shell/main_window.h"
+#include "shell/next_action_row.h"
+#include "shell/placeholder_view.h"
+#include "kit/plain_button.h"
+#include "shell/product_card.h"
+#include "shell/root_actions.h"
+#include "shell/root_view.h"
 #include "ai_settings/ai_settings_view.h"
-#include "app/shell/settings_window.h"
-#include "app/shell/sidebar.h"
-#include "app/shell/work_export_error.h"
+#include "shell/settings_window.h"
+#include "shell/sidebar.h"
+#include "work_export/work_export_error.h"
 #include "core/uuid.h"
 #include "shell_app_fixture.h"
+#include "tests/support/event_wait.h"
 #include "tests/support/loopback_http_server.h"
 
 #include <QAction>
@@ -316,13 +317,16 @@ TEST_F(ViewSlotsTest, AFailedExportShowsItsSentenceInTheMainWindow)
     start();
     const QString sentence = WorkExportError::notJson(QStringLiteral("actions.json")).message();
 
+    // The files are read on a worker; the sentence arrives on the main thread.
     menuAction(app->mainWindow(), QStringLiteral("Export Work…"))->trigger();
+    EXPECT_TRUE(TestSupport::processEventsUntil([&] { return router().errorMessage().has_value(); }));
     EXPECT_EQ(router().errorMessage(), sentence);
     router().setErrorMessage(std::nullopt);
 
     SettingsWindow* settings = openSettingsFromTheMenu();
     ASSERT_TRUE(settings);
     settings->dataTab()->exportButton()->click();
+    EXPECT_TRUE(TestSupport::processEventsUntil([&] { return router().errorMessage().has_value(); }));
     EXPECT_EQ(router().errorMessage(), sentence);
     EXPECT_TRUE(settings->isVisible());
 }

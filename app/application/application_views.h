@@ -1,0 +1,12 @@
+#pragma once
+
+#include "shell/view_table.h"
+
+namespace Quillstar {
+
+// Every subsystem's screens and sheets: the shell's first, then each
+// subsystem's registration in turn, so a subsystem's view replaces the
+// shell's notice for its kind. A subsystem joins with one line here.
+ViewTable applicationViews();
+
+} // namespace Quillstar
