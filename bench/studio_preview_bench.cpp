@@ -51,7 +51,7 @@ struct Bench {
         post.platformIDs = {platform};
         action.post = post;
         studio = std::make_unique<PostStudio>(action, product, QList<GrowthAction>{}, QList<ResearchFinding>{},
-                                              StudioStores{actions, research, ai, usage}, StudioHost{},
+                                              StudioStores{actions, &research, ai, usage}, StudioHost{},
                                               StudioPlaces{dir.filePath(QStringLiteral("PostImages")), {}, dir.filePath(QStringLiteral("run"))});
     }
 };

@@ -1,6 +1,7 @@
 #include "application_views.h"
 
 #include "shell/view_slots.h"
+#include "studio/studio_views.h"
 
 namespace Quillstar {
 
@@ -8,6 +9,7 @@ ViewTable applicationViews()
 {
     ViewTable table;
     ViewSlots::registerViews(table);
+    StudioViews::registerViews(table);
     return table;
 }
 

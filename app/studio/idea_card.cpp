@@ -7,8 +7,8 @@
 #include "studio_frames.h"
 #include "studio_widgets.h"
 
-#include "shell/chip.h"
-#include "shell/prominent_button.h"
+#include "kit/chip.h"
+#include "kit/prominent_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "data/post_concept.h"
 #include "posts/social_platform.h"
 
-#include "shell/card.h"
+#include "kit/card.h"
 
 #include <QImage>
 #include <functional>

@@ -4,12 +4,12 @@
 #include "post_studio.h"
 #include "studio_widgets.h"
 
-#include "shell/adaptive_grid_layout.h"
-#include "shell/prominent_button.h"
+#include "kit/activity_indicator.h"
+#include "kit/adaptive_grid_layout.h"
+#include "kit/prominent_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -26,15 +26,6 @@ QString invitation(const QString& productName)
     return QStringLiteral("Quillstar proposes three different posts, each designed to stop the scroll and lead people to ") + productName
            + QStringLiteral(", built from your product's details, audience and research. Use one, ask for more like one, or turn one "
                             "down and say why. Later ideas follow your taste.");
-}
-
-QProgressBar* spinner()
-{
-    auto* busy = new QProgressBar;
-    busy->setRange(0, 0);
-    busy->setTextVisible(false);
-    busy->setFixedSize(60, 8);
-    return busy;
 }
 
 } // namespace
@@ -121,7 +112,7 @@ void IdeasGallery::refresh()
     titles->addWidget(shown);
     header->addLayout(titles, 1);
     if (generating)
-        header->addWidget(spinner(), 0, Qt::AlignTop);
+        header->addWidget(new ActivityIndicator, 0, Qt::AlignTop);
     m_galleryColumn->addLayout(header);
 
     auto* grid = new QWidget;

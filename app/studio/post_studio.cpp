@@ -192,7 +192,7 @@ QList<SocialPlatform> PostStudio::previewPlatforms() const
 QList<QString> PostStudio::plannedIDs() const
 {
     return PostPlatformChoice::planned(ofProduct(m_stores.actions.actions(), m_product.id),
-                                       ofProduct(m_stores.research.findings(), m_product.id));
+                                       ofProduct(allFindings(), m_product.id));
 }
 
 QList<PostReaction> PostStudio::tasteHistory() const
@@ -265,7 +265,7 @@ void PostStudio::getIdeas()
         return;
     }
     // The request itself keeps the latest of the taste history.
-    PostIdeas::Snapshot snapshot{m_product, m_action, m_stores.research.findings(), m_post.platformIDs, tasteHistory(), m_moreLike};
+    PostIdeas::Snapshot snapshot{m_product, m_action, allFindings(), m_post.platformIDs, tasteHistory(), m_moreLike};
 
     m_drafting = true;
     m_mode = StudioMode::ideas;
@@ -451,9 +451,9 @@ void PostStudio::reviewExport(const QList<SocialPlatform>& platforms, std::funct
     const PostAssets assets = m_assets;
     const QList<QString> messages = editorialMessages(platforms);
     setWorking(QString::fromUtf8(checkingExport));
-    m_task = QSAgents::startAgentTask(
+    m_task = QSCore::startBackgroundTask(
         this,
-        [post, assets, platforms, messages](const QSAgents::CancelToken&) { return SocialExportCheck::run(post, platforms, assets, messages); },
+        [post, assets, platforms, messages](const QSCore::CancelToken&) { return SocialExportCheck::run(post, platforms, assets, messages); },
         [this, then = std::move(then)](const SocialExportCheck::Report& report) {
             setWorking(std::nullopt);
             if (m_host.review && m_host.review(report))
@@ -487,9 +487,9 @@ void PostStudio::writeExport()
     const qsizetype count = chosen.size();
     setWorking(QString::fromUtf8(makingLead) + QString::number(count) + QStringLiteral(" platform") + (count == 1 ? u""_qs : u"s"_qs)
                + QString::fromUtf8(ellipsis));
-    m_task = QSAgents::startAgentTask(
+    m_task = QSCore::startBackgroundTask(
         this,
-        [parent = *parent, name, post, chosen, assets, messages](const QSAgents::CancelToken&) {
+        [parent = *parent, name, post, chosen, assets, messages](const QSCore::CancelToken&) {
             return StudioExport::writeAll(parent, name, post, chosen, assets, messages);
         },
         [this](const StudioExport::Outcome& outcome) {
@@ -515,9 +515,9 @@ void PostStudio::writeShare()
     // The share before this one has been handed on by now.
     dropShares();
     setWorking(QString::fromUtf8(preparingLead) + platform.name + QString::fromUtf8(ellipsis));
-    m_task = QSAgents::startAgentTask(
+    m_task = QSCore::startBackgroundTask(
         this,
-        [root = m_places.shareRoot, post, platform, assets, messages](const QSAgents::CancelToken&) {
+        [root = m_places.shareRoot, post, platform, assets, messages](const QSCore::CancelToken&) {
             return StudioExport::writeShare(root, post, platform, assets, messages);
         },
         [this](const StudioExport::Outcome& outcome) {
@@ -530,6 +530,11 @@ void PostStudio::writeShare()
             }
             setWorking(std::nullopt);
         });
+}
+
+QList<ResearchFinding> PostStudio::allFindings() const
+{
+    return m_stores.research ? m_stores.research->findings() : QList<ResearchFinding>{};
 }
 
 void PostStudio::dropShares()

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "agents/agent_task.h"
+#include "core/background_task.h"
 #include "data/growth_action.h"
 #include "data/product.h"
 #include "data/social_post.h"
@@ -26,10 +26,11 @@ class AISettings;
 class AIUsageStore;
 class ResearchStore;
 
-// The shared stores the studio reads and saves into.
+// The shared stores the studio reads and saves into. Without a research
+// store the studio knows no findings.
 struct StudioStores {
     ActionStore& actions;
-    ResearchStore& research;
+    ResearchStore* research;
     AISettings& ai;
     AIUsageStore& usage;
 };
@@ -145,6 +146,7 @@ private:
     void fail(const QString& sentence);
     QList<QString> editorialMessages(const QList<SocialPlatform>& platforms) const;
     void dropShares();
+    QList<ResearchFinding> allFindings() const;
 
     GrowthAction m_action;
     Product m_product;
@@ -167,7 +169,7 @@ private:
     std::optional<QString> m_working;
     std::optional<QString> m_error;
     QList<QString> m_shares; // share folders made by this studio
-    QSAgents::AgentTask m_task;
+    QSCore::BackgroundTask m_task;
 };
 
 } // namespace Quillstar

@@ -12,7 +12,8 @@
 
 #include "posts/export_check_review.h"
 #include "shell/file_manager.h"
-#include "shell/prominent_button.h"
+#include "kit/activity_indicator.h"
+#include "kit/prominent_button.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -23,7 +24,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -223,10 +223,7 @@ QWidget* PostStudioView::footer()
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(12);
-    m_progress = new QProgressBar;
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedSize(40, 8);
+    m_progress = new ActivityIndicator;
     row->addWidget(m_progress);
     m_note = StudioWidgets::label({}, Theme::TextStyle::callout, Theme::Tone::secondary);
     row->addWidget(m_note);

@@ -12,7 +12,6 @@ class QButtonGroup;
 class QComboBox;
 class QLabel;
 
-class QProgressBar;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
@@ -20,6 +19,7 @@ class QToolButton;
 
 namespace Quillstar {
 
+class ActivityIndicator;
 class CaptionEditor;
 class IdeasGallery;
 
@@ -96,7 +96,7 @@ private:
     QWidget* m_editor = nullptr;
     PostSelection m_editorFor;
     PostPreview* m_preview;
-    QProgressBar* m_progress;
+    ActivityIndicator* m_progress;
     QLabel* m_note;
     QPushButton* m_share;
     QPushButton* m_export;

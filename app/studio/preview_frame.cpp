@@ -1,6 +1,6 @@
 #include "preview_frame.h"
 
-#include "shell/theme.h"
+#include "kit/theme.h"
 #include "slide_render/slide_renderer.h"
 
 #include <QPainter>

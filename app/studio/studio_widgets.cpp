@@ -1,6 +1,6 @@
 #include "studio_widgets.h"
 
-#include "shell/symbol.h"
+#include "kit/symbol.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>

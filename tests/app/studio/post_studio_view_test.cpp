@@ -2,7 +2,7 @@
 // an idea, slides and captions edited with the counters and the preview
 // following, slides reordered, platforms chosen, the export reviewed and
 // written; and pictures of the sheet in three sizes, light and dark.
-#include "app/shell/appearance.h"
+#include "shell/appearance.h"
 #include "studio/caption_editor.h"
 #include "studio/growing_text_edit.h"
 #include "studio/idea_card.h"
@@ -56,7 +56,7 @@ struct Sheet {
         EXPECT_TRUE(fixture.actions.save(action));
         fixture.exportFolder = exports.path();
         view = std::make_unique<PostStudioView>(*fixture.stored(action.id), fixture.product, fixture.actions.actions(),
-                                                fixture.research.findings(), StudioStores{fixture.actions, fixture.research, *fixture.ai, fixture.usage},
+                                                fixture.research.findings(), StudioStores{fixture.actions, &fixture.research, *fixture.ai, fixture.usage},
                                                 fixture.places(), fixture.studioHost());
         view->resize(size);
         view->show();

@@ -2,7 +2,7 @@
 // worker, drawing only the newest request, once a drawing is slow.
 #include "studio/preview_renderer.h"
 
-#include "tests/agents/event_wait.h"
+#include "tests/support/event_wait.h"
 
 #include <QThread>
 #include <atomic>

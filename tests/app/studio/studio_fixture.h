@@ -13,8 +13,8 @@
 #include "research/research_store.h"
 #include "studio/post_studio.h"
 
-#include "tests/agents/event_wait.h"
-#include "tests/agents/https_fixture.h"
+#include "tests/support/event_wait.h"
+#include "tests/support/https_fixture.h"
 #include "tests/app/ai_settings/ai_settings_fixture.h"
 #include "tests/app/data/store_test_support.h"
 #include "tests/app/posts/post_ideas_fixture.h"
@@ -135,7 +135,7 @@ struct Studio {
             if (stored.id == action.id)
                 current = stored;
         auto studio = std::make_unique<PostStudio>(current, product, actions.actions(), research.findings(),
-                                                   StudioStores{actions, research, *ai, usage}, studioHost(), places());
+                                                   StudioStores{actions, &research, *ai, usage}, studioHost(), places());
         studio->refreshScreenshots();
         return studio;
     }
