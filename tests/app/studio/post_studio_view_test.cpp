@@ -13,6 +13,10 @@
 #include "studio/preview_frame.h"
 #include "studio/slide_editor.h"
 #include "studio/slide_list.h"
+#include "studio/studio_views.h"
+#include "shell/app_environment.h"
+#include "shell/view_table.h"
+#include "data/product_store.h"
 #include "posts/post_ideas_output.h"
 
 #include "tests/app/data/post_fixtures.h"
@@ -301,4 +305,31 @@ TEST(PostStudioView, PicturesInThreeSizesLightAndDark)
         }
     }
     Appearance::apply(Appearance::Mode::light);
+}
+
+TEST(PostStudioView, ThePostSheetOpensTheStudioForTheStoredAction)
+{
+    Studio fixture;
+    ProductStore products(fixture.folder.path(u"products.json"_qs));
+    ASSERT_TRUE(products.save(fixture.product));
+    GrowthAction action = actionWithIdeas();
+    ASSERT_TRUE(fixture.actions.save(action));
+    AppEnvironment environment;
+    environment.store = &products;
+    environment.actions = &fixture.actions;
+    environment.ai = fixture.ai.get();
+    environment.usage = &fixture.usage;
+    ViewTable table;
+    StudioViews::registerViews(table);
+
+    // The sheet carries the action as it was when opened; the studio gets the stored one.
+    GrowthAction opened = action;
+    opened.post = std::nullopt;
+    const std::unique_ptr<QDialog> sheet(table.sheet(environment, AppSheet::post(opened), nullptr));
+    auto* studio = qobject_cast<PostStudioView*>(sheet.get());
+    ASSERT_TRUE(studio);
+    EXPECT_EQ(studio->objectName(), u"postStudio"_qs);
+    EXPECT_EQ(studio->studio().post().concepts.size(), 3);
+    EXPECT_EQ(studio->studio().product().name, fixture.product.name);
+    EXPECT_EQ(studio->studio().mode(), StudioMode::ideas);
 }
