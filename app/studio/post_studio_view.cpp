@@ -248,9 +248,6 @@ QWidget* PostStudioView::footer()
 
 void PostStudioView::postChanged()
 {
-    m_slides->refresh();
-    m_preview->refresh();
-    m_gallery->refresh();
     if (auto* slideEditor = qobject_cast<SlideEditor*>(m_editor))
         slideEditor->refresh();
     else if (auto* captions = qobject_cast<CaptionEditor*>(m_editor))

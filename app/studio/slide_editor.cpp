@@ -191,6 +191,9 @@ SlideEditor::SlideEditor(PostStudio& studio, PostSelection kind, QWidget* parent
     m_pictureMenu = new QToolButton;
     m_pictureMenu->setPopupMode(QToolButton::InstantPopup);
     m_pictureMenu->setMenu(new QMenu(m_pictureMenu));
+    // Built as it opens: an item's own action changes the slide, which
+    // must not rebuild the menu under it.
+    connect(m_pictureMenu->menu(), &QMenu::aboutToShow, this, &SlideEditor::buildPictureMenu);
     pictureHeader->addWidget(m_pictureMenu);
     column->addLayout(pictureHeader);
     m_idea = label({}, Theme::TextStyle::callout, Theme::Tone::secondary);
@@ -325,7 +328,6 @@ void SlideEditor::refresh()
     }
 
     m_pictureMenu->setText(slide.image ? QStringLiteral("Change Picture") : QStringLiteral("Add Picture"));
-    buildPictureMenu();
     const bool hasIdea = !slide.image && slide.imageIdea && !slide.imageIdea->isEmpty();
     m_idea->setVisible(hasIdea);
     m_idea->setText(hasIdea ? QStringLiteral("Idea: ") + *slide.imageIdea : QString());

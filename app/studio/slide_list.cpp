@@ -125,10 +125,16 @@ SlideList::SlideList(PostStudio& studio, QWidget* parent) : QWidget(parent), m_s
             m_studio.setSelection(*next);
     });
     connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { select(item); });
-    refresh();
+    rebuild();
 }
 
 void SlideList::refresh()
+{
+    m_remove->setEnabled(StudioEdits::canRemoveSlide(m_studio.post(), m_studio.selection()));
+    m_rebuild.schedule();
+}
+
+void SlideList::rebuild()
 {
     const SocialPost& post = m_studio.post();
     const PostSelection selection = m_studio.selection();

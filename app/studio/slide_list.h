@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/deferred_rebuild.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -25,7 +27,8 @@ public:
 
     explicit SlideList(PostStudio& studio, QWidget* parent = nullptr);
 
-    // Rebuilds the rows from the studio's post and selection.
+    // Rebuilds the rows from the studio's post and selection, once the
+    // event that changed them is over (it may come from a row of the list).
     void refresh();
     // Moves the selected slide one place up (-1) or down (+1).
     void moveSelected(int step);
@@ -38,6 +41,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void rebuild();
     void select(QTreeWidgetItem* item);
     void dropped();
 
@@ -46,6 +50,7 @@ private:
     QToolButton* m_add;
     QToolButton* m_remove;
     bool m_refreshing = false;
+    DeferredRebuild m_rebuild{this, [this] { rebuild(); }};
 };
 
 } // namespace Quillstar

@@ -25,6 +25,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -110,6 +111,7 @@ TEST(PostStudioView, AnIdeaBecomesThePostAndIsEditedInPlace)
     ASSERT_TRUE(TestSupport::processEventsUntil([&] { return sheet.studio().mode() == StudioMode::edit; }));
     EXPECT_EQ(sheet.studio().post().hook.headline, u"Your Monday plan is lying"_qs);
     EXPECT_TRUE(view.stylePicker()->isVisible());
+    QCoreApplication::processEvents();
     EXPECT_EQ(view.slideList()->tree()->topLevelItem(0)->childCount(), 5); // hook, three slides, call to action
 
     // Typing into the hook's headline changes the post, marks the words as
@@ -133,6 +135,20 @@ TEST(PostStudioView, AnIdeaBecomesThePostAndIsEditedInPlace)
     editor->highlight()->selectAll();
     QTest::keyClicks(editor->highlight(), u"Tuesday"_qs);
     EXPECT_EQ(editor->highlightStatus()->text(), u"\u201cTuesday\u201d isn't in the headline, so nothing is highlighted."_qs);
+
+    // The picture menu offers the product's screenshots and its icon.
+    QMenu* pictures = editor->pictureMenu()->menu();
+    pictures->popup(editor->pictureMenu()->mapToGlobal(QPoint()));
+    QStringList items;
+    for (QAction* item : pictures->actions())
+        items.append(item->menu() ? item->text() + QStringLiteral(" (%1)").arg(item->menu()->actions().size()) : item->text());
+    EXPECT_EQ(items, (QStringList{u"Choose File…"_qs, u"Product Screenshot (2)"_qs, u"Product Icon"_qs}));
+    pictures->actions()[2]->trigger();
+    pictures->close();
+    ASSERT_TRUE(sheet.studio().post().hook.image);
+    EXPECT_EQ(sheet.studio().post().hook.image->source, PostImage::Source::icon);
+    EXPECT_EQ(sheet.studio().post().hook.layout, PostLayout::inset);
+    EXPECT_EQ(editor->pictureMenu()->text(), u"Change Picture"_qs);
 
     // Done stores the edited post and closes the sheet.
     QTest::mouseClick(view.doneButton(), Qt::LeftButton);
