@@ -21,28 +21,34 @@ constexpr int kindRole = Qt::UserRole;
 constexpr int slideRole = Qt::UserRole + 1;
 
 // Slides are dragged within the "Slides" section only, between the hook and
-// the call to action.
+// the call to action. The drop moves the slides in the post; the rows follow
+// when the list is rebuilt from it.
 class SlideTree : public QTreeWidget {
 public:
-    std::function<void()> onDrop;
+    // The dragged slide's position and the position, counted in the slides
+    // as they were, before which it goes.
+    std::function<void(qsizetype from, qsizetype offset)> onMove;
 
 protected:
     void dropEvent(QDropEvent* event) override
     {
-        QTreeWidgetItem* over = itemAt(event->position().toPoint());
+        // Taken over whole, so a drag never moves rows behind the post's back.
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        QTreeWidgetItem* slides = topLevelItem(0);
         QTreeWidgetItem* dragged = currentItem();
-        const DropIndicatorPosition where = dropIndicatorPosition();
-        const bool intoSlides = over && over->parent() && over->parent() == topLevelItem(0) && where != OnItem;
-        const bool beforeHook = over == topLevelItem(0)->child(0) && where == AboveItem;
-        const QTreeWidgetItem* last = topLevelItem(0)->child(topLevelItem(0)->childCount() - 1);
-        const bool afterAction = over == last && where == BelowItem;
-        if (!dragged || !intoSlides || beforeHook || afterAction) {
-            event->ignore();
+        const QPoint at = event->position().toPoint();
+        QTreeWidgetItem* over = itemAt(at);
+        if (!dragged || dragged->parent() != slides || !over || over->parent() != slides)
             return;
-        }
-        QTreeWidget::dropEvent(event);
-        if (onDrop)
-            onDrop();
+        const qsizetype count = slides->childCount() - 2; // without the hook and the call to action
+        const qsizetype from = slides->indexOfChild(dragged) - 1;
+        const qsizetype row = slides->indexOfChild(over) - 1; // -1 the hook, `count` the call to action
+        const bool before = at.y() < visualItemRect(over).center().y();
+        if ((row < 0 && before) || (row == count && !before) || from < 0 || from >= count)
+            return;
+        if (onMove)
+            onMove(from, std::clamp<qsizetype>(before ? row : row + 1, 0, count));
     }
 };
 
@@ -79,8 +85,10 @@ SlideList::SlideList(PostStudio& studio, QWidget* parent) : QWidget(parent), m_s
     column->setSpacing(0);
 
     auto* tree = new SlideTree;
-    // The rows are rebuilt once the drag has finished with them.
-    tree->onDrop = [this] { QMetaObject::invokeMethod(this, [this] { dropped(); }, Qt::QueuedConnection); };
+    tree->onMove = [this](qsizetype from, qsizetype offset) {
+        m_studio.editPost([&](SocialPost& post) { StudioEdits::moveSlides(post, {from}, offset); });
+        refresh();
+    };
     m_tree = tree;
     m_tree->setHeaderHidden(true);
     m_tree->setRootIsDecorated(false);
@@ -224,26 +232,6 @@ void SlideList::select(QTreeWidgetItem* item)
     }
     const auto kind = PostSelection::Kind(item->data(0, kindRole).toInt());
     m_studio.setSelection({kind, kind == PostSelection::Kind::slide ? item->data(0, slideRole).toUuid() : QUuid()});
-}
-
-void SlideList::dropped()
-{
-    // The tree has moved the row; the post follows, then the rows are rebuilt from it.
-    QList<QUuid> order;
-    QTreeWidgetItem* slides = m_tree->topLevelItem(0);
-    for (int i = 0; i < slides->childCount(); ++i)
-        if (PostSelection::Kind(slides->child(i)->data(0, kindRole).toInt()) == PostSelection::Kind::slide)
-            order.append(slides->child(i)->data(0, slideRole).toUuid());
-    m_studio.editPost([&](SocialPost& post) {
-        QList<PostSlide> reordered;
-        for (const QUuid& id : order)
-            for (const PostSlide& slide : post.slides)
-                if (slide.id == id)
-                    reordered.append(slide);
-        if (reordered.size() == post.slides.size())
-            post.slides = reordered;
-    });
-    refresh();
 }
 
 void SlideList::moveSelected(int step)

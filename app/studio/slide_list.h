@@ -43,7 +43,6 @@ protected:
 private:
     void rebuild();
     void select(QTreeWidgetItem* item);
-    void dropped();
 
     PostStudio& m_studio;
     QTreeWidget* m_tree;
