@@ -2,8 +2,6 @@
 
 #include "uuid.h"
 
-#include <QJsonDocument>
-#include <QJsonParseError>
 
 #include <algorithm>
 #include <charconv>
@@ -67,11 +65,26 @@ namespace {
 
 } // namespace
 
-void ObjectReader::missing(const char* key) const
+void failMissing(const char* record, const char* key)
 {
-    DecodeError error(QStringLiteral("is missing"), QString::fromLatin1(m_record), QString::fromLatin1(key));
+    DecodeError error(QStringLiteral("is missing"), QString::fromLatin1(record), QString::fromLatin1(key));
     error.enterKey(key);
     throw error;
+}
+
+void ObjectReader::missing(const char* key) const
+{
+    failMissing(m_record, key);
+}
+
+std::optional<QByteArray> strictBase64(QByteArrayView text)
+{
+    if (text.size() % 4 != 0)
+        return std::nullopt;
+    auto decoded = QByteArray::fromBase64Encoding(text.toByteArray(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return std::move(decoded.decoded);
 }
 
 void failUnknownText(const QString& text)
@@ -144,10 +157,10 @@ void read(const QJsonValue& value, QByteArray& out)
 {
     if (!value.isString())
         fail("is not base64 data");
-    auto decoded = QByteArray::fromBase64Encoding(value.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    auto decoded = strictBase64(value.toString().toLatin1());
     if (!decoded)
         fail("is not valid base64 data");
-    out = std::move(decoded.decoded);
+    out = std::move(*decoded);
 }
 
 void read(const QJsonValue& value, QJsonValue& out)
@@ -199,24 +212,27 @@ QJsonValue write(double value)
 
 // --- documents -------------------------------------------------------------------
 
-QJsonValue parse(const QByteArray& bytes)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw DecodeError(QStringLiteral("%1 at offset %2").arg(error.errorString()).arg(error.offset));
-    if (document.isArray())
-        return document.array();
-    if (document.isObject())
-        return document.object();
-    fail("is not a JSON list or object");
-}
-
 // --- emitting -------------------------------------------------------------------
 
-Emitter::Emitter(Format format) : m_pretty(format == Format::Pretty)
+Emitter::Emitter(Format format, QIODevice* sink) : m_pretty(format == Format::Pretty), m_sink(sink)
 {
     m_counts.reserve(16);
+    if (m_sink)
+        m_out.reserve(chunk + chunk / 4);
+}
+
+void Emitter::flush()
+{
+    if (!m_sinkFailed && !m_out.isEmpty() && m_sink->write(m_out) != m_out.size())
+        m_sinkFailed = true;
+    m_out.resize(0); // keeps the buffer's room
+}
+
+bool Emitter::finish()
+{
+    if (m_sink)
+        flush();
+    return !m_sinkFailed;
 }
 
 void Emitter::newline()
@@ -257,6 +273,8 @@ void Emitter::endObject()
 
 void Emitter::item()
 {
+    if (m_sink && m_out.size() >= chunk)
+        flush();
     if (m_counts.last()++ > 0)
         m_out += ',';
     newline();

@@ -26,6 +26,7 @@
 #include "shared_optional.h"
 
 #include <QByteArray>
+#include <QIODevice>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
@@ -124,6 +125,9 @@ void read(const QJsonValue& value, QJsonObject& out);
 const QJsonArray& expectArray(const QJsonValue& value, QJsonArray& storage);
 const QJsonObject& expectObject(const QJsonValue& value, QJsonObject& storage);
 [[noreturn]] void failUnknownText(const QString& text);
+[[noreturn]] void failMissing(const char* record, const char* key);
+// Base64 as every file stores it: the standard alphabet, padded, nothing else.
+std::optional<QByteArray> strictBase64(QByteArrayView text);
 
 // Declared before they are defined so that each finds the others for nested values.
 template <TextEnum E> void read(const QJsonValue& value, E& out);
@@ -344,10 +348,12 @@ enum class Format {
     Compact, // no white space, slashes escaped
 };
 
-// Writes JSON text straight from values, in the form of `Format`.
+// Writes JSON text straight from values, in the form of `Format`: into one
+// byte array to `take`, or, given a device, through a fixed buffer that is
+// handed to the device as it fills, so that no whole-file copy is ever built.
 class Emitter {
 public:
-    explicit Emitter(Format format);
+    explicit Emitter(Format format, QIODevice* sink = nullptr);
 
     void beginArray();
     void endArray();
@@ -368,11 +374,17 @@ public:
     void value(const QJsonValue& value); // keys of objects in sorted order
 
     QByteArray take() { return std::move(m_out); }
+    // Hands what is left to the device; false when any write to it failed.
+    bool finish();
 
 private:
+    static constexpr qsizetype chunk = 256 * 1024;
     void newline();
+    void flush();
 
     bool m_pretty;
+    QIODevice* m_sink;
+    bool m_sinkFailed = false;
     QByteArray m_out;
     QList<int> m_counts; // members written so far, per open array or object
 };
@@ -490,20 +502,13 @@ void put(Emitter& out, const R& record)
     fields.putObject(out, order);
 }
 
-// Parses bytes as one JSON value; throws DecodeError with the parser's reason.
+// Parses bytes as one JSON list or object (with the reader of json_reader.h);
+// throws DecodeError with the reader's reason.
 QJsonValue parse(const QByteArray& bytes);
 
 // Serialises with keys sorted, in the form of `Format`; throws EncodeError
 // for numbers that are not finite.
 QByteArray serialize(const QJsonValue& value, Format format = Format::Pretty);
-
-template <class T>
-T decode(const QByteArray& bytes)
-{
-    T value{};
-    read(parse(bytes), value);
-    return value;
-}
 
 template <class T>
 QByteArray encode(const T& value, Format format = Format::Pretty)
@@ -514,3 +519,6 @@ QByteArray encode(const T& value, Format format = Format::Pretty)
 }
 
 } // namespace QSCore::Json
+
+// Reading text straight into records: `decode<T>(bytes)`.
+#include "json_reader.h"

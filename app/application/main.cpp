@@ -1,10 +1,12 @@
 #include "shell/appearance.h"
+#include "shell/error_alert.h"
 #include "shell/main_window.h"
 #include "quillstar_app.h"
 #include "shell/single_instance.h"
 
 #include "data/app_data.h"
 #include "data/info_list.h"
+#include "data/user_defaults.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -52,6 +54,8 @@ int main(int argc, char* argv[])
     SingleInstance instance(AppData::directory());
     switch (instance.claim()) {
     case SingleInstance::Claim::claimed:
+        // No other copy is writing: a store's temporary file left here is a killed write's.
+        AppData::removeLeftoverTemporaryFiles(AppData::directory());
         break;
     case SingleInstance::Claim::taken:
         if (instance.send(quitting ? SingleInstance::Request::quit : SingleInstance::Request::activate))
@@ -73,6 +77,14 @@ int main(int argc, char* argv[])
     QObject::connect(&instance, &SingleInstance::activateRequested, &quillstar, [&] { quillstar.openMainWindow(); });
     QObject::connect(&instance, &SingleInstance::quitRequested, &quillstar, &QuillstarApp::quit);
     MainWindow* window = quillstar.openMainWindow();
+    if (const auto& kept = UserDefaults::standard().keptDamagedFile()) {
+        const QString message = UserDefaults::damagedFileMessage(*kept);
+        say(qPrintable(QStringLiteral("Quillstar: %1\n").arg(message)));
+        auto* alert = new ErrorAlert(window);
+        alert->setAttribute(Qt::WA_DeleteOnClose);
+        alert->setFailure(UserDefaults::damagedFileTitle(), message);
+        alert->open();
+    }
 
     if (parser.isSet(screenshotOption)) {
         const QString file = parser.value(screenshotOption);

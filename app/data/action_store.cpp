@@ -2,6 +2,7 @@
 
 #include "core/uuid.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 
@@ -20,6 +21,11 @@ void appendEvent(GrowthAction& action, ActionEvent event)
     action.history->append(std::move(event));
 }
 
+const GrowthAction* unchanged(const GrowthAction& action)
+{
+    return &action;
+}
+
 } // namespace
 
 ActionStore::ActionStore(std::optional<QString> file, QObject* parent)
@@ -29,45 +35,70 @@ ActionStore::ActionStore(std::optional<QString> file, QObject* parent)
         m_actions = std::move(*actions);
 }
 
-bool ActionStore::persist(QList<GrowthAction> next)
+bool ActionStore::persist(const Change& change, const QList<GrowthAction>& added)
 {
-    return JsonStore::persist(m_actions, std::move(next), {refusedChange, writeFailure});
+    if (!canSave())
+        return refuse(refusedChange);
+    const bool written = writeWith(
+        [&](QSCore::Json::Emitter& out) {
+            out.beginArray();
+            for (const GrowthAction& stored : std::as_const(m_actions)) {
+                if (const GrowthAction* next = change(stored)) {
+                    out.item();
+                    QSCore::Json::put(out, *next);
+                }
+            }
+            for (const GrowthAction& action : added) {
+                out.item();
+                QSCore::Json::put(out, action);
+            }
+            out.endArray();
+        },
+        writeFailure, true);
+    if (!written)
+        return false;
+
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < m_actions.size(); ++i) {
+        const GrowthAction* next = change(std::as_const(m_actions)[i]);
+        if (!next)
+            continue;
+        if (next != &std::as_const(m_actions)[i])
+            m_actions[kept] = *next;
+        else if (kept != i)
+            m_actions[kept] = std::move(m_actions[i]);
+        ++kept;
+    }
+    m_actions.resize(kept);
+    m_actions.append(added);
+    emit changed();
+    return true;
 }
 
 bool ActionStore::save(const GrowthAction& action)
 {
-    QList<GrowthAction> next = m_actions;
     bool replaced = false;
-    for (GrowthAction& stored : next) {
-        if (stored.id == action.id) {
-            stored = action;
-            replaced = true;
-        }
-    }
-    if (!replaced)
-        next.append(action);
-    return persist(std::move(next));
+    for (const GrowthAction& stored : m_actions)
+        replaced = replaced || stored.id == action.id;
+    return persist([&](const GrowthAction& stored) { return stored.id == action.id ? &action : &stored; },
+                   replaced ? QList<GrowthAction>{} : QList<GrowthAction>{action});
 }
 
 bool ActionStore::addPlan(const QList<GrowthAction>& plan)
 {
     if (plan.isEmpty())
         return false;
-    return persist(m_actions + plan);
+    return persist(unchanged, plan);
 }
 
 bool ActionStore::delete_(const QUuid& id)
 {
-    QList<GrowthAction> next = m_actions;
-    next.removeIf([&](const GrowthAction& a) { return a.id == id; });
-    return persist(std::move(next));
+    return persist([&](const GrowthAction& a) { return a.id == id ? nullptr : &a; });
 }
 
 bool ActionStore::deleteAll(const QUuid& productID)
 {
-    QList<GrowthAction> next = m_actions;
-    next.removeIf([&](const GrowthAction& a) { return a.productID == productID; });
-    return persist(std::move(next));
+    return persist([&](const GrowthAction& a) { return a.productID == productID ? nullptr : &a; });
 }
 
 bool ActionStore::merge(const QList<GrowthAction>& actions)
@@ -84,7 +115,7 @@ bool ActionStore::merge(const QList<GrowthAction>& actions)
     }
     if (kept.isEmpty())
         return true;
-    return persist(m_actions + kept);
+    return persist(unchanged, kept);
 }
 
 QList<GrowthAction> ActionStore::restartable(const QList<GrowthAction>& actions, const QUuid& productID)
@@ -111,14 +142,19 @@ bool ActionStore::restartPlan(const QUuid& productID, QSCore::Date now, const QT
     const QSCore::Date startOfToday = QSCore::Date::fromDateTime(local.date().startOfDay(timeZone));
     const QSCore::Date planStart = startOfToday.addingSeconds(-(double(smallestWeek) - 1.0) * secondsPerWeek);
 
-    QList<GrowthAction> next = m_actions;
-    for (GrowthAction& a : next) {
-        if (!ids.contains(a.id))
+    QHash<QUuid, GrowthAction> moved;
+    for (const GrowthAction& a : m_actions) {
+        if (!ids.contains(a.id) || moved.contains(a.id))
             continue;
-        a.planStart = planStart;
-        appendEvent(a, {QSCore::newUuid(), now, QString::fromLatin1(ActionEventKind::rescheduled), std::nullopt});
+        GrowthAction next = a;
+        next.planStart = planStart;
+        appendEvent(next, {QSCore::newUuid(), now, QString::fromLatin1(ActionEventKind::rescheduled), std::nullopt});
+        moved.insert(a.id, std::move(next));
     }
-    return persist(std::move(next));
+    return persist([&](const GrowthAction& a) {
+        const auto it = moved.constFind(a.id);
+        return it != moved.constEnd() ? &*it : &a;
+    });
 }
 
 void ActionStore::setComplete(const GrowthAction& action, bool complete, QSCore::Date now)

@@ -5,6 +5,8 @@
 
 #include <QTimeZone>
 
+#include <functional>
+
 namespace Quillstar {
 
 // Every growth action of every product, kept in actions.json.
@@ -36,7 +38,13 @@ public:
     static QList<GrowthAction> restartable(const QList<GrowthAction>& actions, const QUuid& productID);
 
 private:
-    bool persist(QList<GrowthAction> next);
+    // What becomes of a stored action in a change: itself, a replacement, or
+    // nothing (removed).
+    using Change = std::function<const GrowthAction*(const GrowthAction&)>;
+    // Writes the stored list as `change` maps it, followed by `added`, straight
+    // from the current list; only after the write succeeded is the list changed
+    // in place, so no change copies the whole list.
+    bool persist(const Change& change, const QList<GrowthAction>& added = {});
 
     QList<GrowthAction> m_actions;
 };

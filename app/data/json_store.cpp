@@ -7,8 +7,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <filesystem>
-#include <system_error>
 
 namespace Quillstar {
 
@@ -34,21 +32,19 @@ bool JsonStore::refuse(const QString& sentence)
     return false;
 }
 
-std::optional<QByteArray> JsonStore::readBytes(const QString& openFailureLeadIn)
+std::optional<QSCore::Json::Text> JsonStore::readText(const QString& openFailureLeadIn)
 {
-    if (!QFileInfo::exists(m_file))
+    auto result = QSCore::Json::Text::readFile(m_file, QSCore::Json::storeFileLimit);
+    switch (result.status) {
+    case QSCore::Json::Text::Status::read:
+        return std::move(result.text);
+    case QSCore::Json::Text::Status::missing:
         return std::nullopt;
-    QFile file(m_file);
-    if (!file.open(QIODevice::ReadOnly)) {
-        failOpen(openFailureLeadIn, file.errorString());
-        return std::nullopt;
+    case QSCore::Json::Text::Status::failed:
+        break;
     }
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        failOpen(openFailureLeadIn, file.errorString());
-        return std::nullopt;
-    }
-    return bytes;
+    failOpen(openFailureLeadIn, result.reason);
+    return std::nullopt;
 }
 
 void JsonStore::failOpen(const QString& leadIn, const QString& reason)
@@ -59,16 +55,40 @@ void JsonStore::failOpen(const QString& leadIn, const QString& reason)
 
 bool JsonStore::writeBytes(const QByteArray& bytes, const QString& leadIn, bool createFolder)
 {
+    return save(leadIn, createFolder, [&](QSaveFile& file) { return file.write(bytes) == bytes.size(); });
+}
+
+bool JsonStore::writeWith(const std::function<void(QSCore::Json::Emitter&)>& write, const QString& leadIn, bool createFolder)
+{
+    return save(leadIn, createFolder, [&](QSaveFile& file) {
+        QSCore::Json::Emitter out(QSCore::Json::Format::Pretty, &file);
+        write(out);
+        return out.finish();
+    });
+}
+
+bool JsonStore::save(const QString& leadIn, bool createFolder, const std::function<bool(QSaveFile&)>& fill)
+{
     if (createFolder) {
-        std::error_code error;
-        std::filesystem::create_directories(QFileInfo(m_file).absolutePath().toStdString(), error);
-        if (error) {
-            setErrorMessage(leadIn + QString::fromStdString(error.message()));
+        if (const auto failure = AppData::createFolder(QFileInfo(m_file).absolutePath())) {
+            setErrorMessage(leadIn + *failure);
             return false;
         }
     }
     QSaveFile file(m_file);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly)) {
+        setErrorMessage(leadIn + file.errorString());
+        return false;
+    }
+    bool filled = false;
+    try {
+        filled = fill(file);
+    } catch (const QSCore::Json::EncodeError& error) {
+        file.cancelWriting();
+        setErrorMessage(leadIn + error.message());
+        return false;
+    }
+    if (!filled || !file.commit()) {
         setErrorMessage(leadIn + file.errorString());
         return false;
     }

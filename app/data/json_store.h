@@ -4,7 +4,10 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <optional>
+
+class QSaveFile;
 
 namespace Quillstar {
 
@@ -42,15 +45,16 @@ protected:
     };
 
     // Reads the file as T. A missing file gives nothing and no message; an
-    // unreadable one locks the store, sets the lead-in and reason, and gives nothing.
+    // unreadable one (not a regular file, too large, not JSON of T) locks the
+    // store, sets the lead-in and reason, and gives nothing.
     template <class T>
     std::optional<T> readFile(const QString& openFailureLeadIn)
     {
-        const auto bytes = readBytes(openFailureLeadIn);
-        if (!bytes)
+        const auto text = readText(openFailureLeadIn);
+        if (!text)
             return std::nullopt;
         try {
-            return QSCore::Json::decode<T>(*bytes);
+            return QSCore::Json::decode<T>(*text);
         } catch (const QSCore::Json::DecodeError& error) {
             failOpen(openFailureLeadIn, error.message());
             return std::nullopt;
@@ -65,19 +69,19 @@ protected:
     {
         if (!m_canSave)
             return refuse(sentences.refused);
-        QByteArray bytes;
-        try {
-            bytes = QSCore::Json::encode(next);
-        } catch (const QSCore::Json::EncodeError& error) {
-            setErrorMessage(sentences.writeFailureLeadIn + error.message());
-            return false;
-        }
-        if (!writeBytes(bytes, sentences.writeFailureLeadIn, sentences.createFolder))
+        if (!writeWith([&](QSCore::Json::Emitter& out) { QSCore::Json::put(out, next); }, sentences.writeFailureLeadIn,
+                       sentences.createFolder))
             return false;
         published = std::move(next);
         emit changed();
         return true;
     }
+
+    // Writes the file atomically from what `write` emits, streamed into the
+    // file as it is made, without consulting `canSave`; on failure (the
+    // folder, an encoding error, the disk) sets the lead-in and reason and
+    // returns false, and the file keeps its old bytes.
+    bool writeWith(const std::function<void(QSCore::Json::Emitter&)>& write, const QString& leadIn, bool createFolder);
 
     // Sets the refusal sentence and returns false.
     bool refuse(const QString& sentence);
@@ -88,7 +92,8 @@ protected:
     void lock() { m_canSave = false; }
 
 private:
-    std::optional<QByteArray> readBytes(const QString& openFailureLeadIn);
+    std::optional<QSCore::Json::Text> readText(const QString& openFailureLeadIn);
+    bool save(const QString& leadIn, bool createFolder, const std::function<bool(QSaveFile&)>& fill);
     void failOpen(const QString& leadIn, const QString& reason);
 
     QString m_file;

@@ -1,8 +1,10 @@
 #include "user_defaults.h"
 
+#include "app_data.h"
 #include "core/json_codec.h"
 #include "info_list.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,6 +14,9 @@
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 
 namespace Quillstar {
 
@@ -63,7 +68,7 @@ std::optional<UserDefaults::Value> decodeValue(const QJsonValue& json)
     if (type == u"bool" && v.isBool())
         return v.toBool();
     if (type == u"data" && v.isString()) {
-        auto decoded = QByteArray::fromBase64Encoding(v.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        auto decoded = QSCore::Json::strictBase64(v.toString().toLatin1());
         if (!decoded)
             return std::nullopt;
         return *decoded;
@@ -80,6 +85,14 @@ std::optional<UserDefaults::Value> decodeValue(const QJsonValue& json)
     return std::nullopt;
 }
 
+// Settings are a few kilobytes; anything near this is not a settings file.
+constexpr qint64 settingsFileLimit = 64 * 1024 * 1024;
+constexpr int maxKeptNames = 100;
+
+const QString damagedTitle = QStringLiteral("Your settings could not be read");
+const QString damagedMessage = QStringLiteral(
+    "Quillstar started with its default settings. The settings file it could not read was kept as \u201c%1\u201d.");
+
 template <class T>
 std::optional<T> typed(const std::optional<UserDefaults::Value>& value)
 {
@@ -93,18 +106,58 @@ std::optional<T> typed(const std::optional<UserDefaults::Value>& value)
 
 UserDefaults::UserDefaults(QString file, QObject* parent) : QObject(parent), m_file(std::move(file))
 {
-    QFile input(m_file);
-    if (!input.open(QIODevice::ReadOnly))
+    auto read = QSCore::Json::Text::readFile(m_file, settingsFileLimit);
+    if (read.status == QSCore::Json::Text::Status::missing)
         return;
-    try {
-        QJsonObject stored;
-        QSCore::Json::read(QSCore::Json::parse(input.readAll()), stored);
-        for (auto it = stored.begin(); it != stored.end(); ++it)
-            if (auto value = decodeValue(it.value()))
-                m_values.insert(it.key(), *value);
-    } catch (const QSCore::Json::DecodeError&) {
-        // A damaged settings file starts the settings afresh, as a missing one does.
+    if (read.status == QSCore::Json::Text::Status::failed) {
+        keepDamagedFile();
+        return;
     }
+    QJsonObject stored;
+    try {
+        stored = QSCore::Json::decode<QJsonObject>(read.text);
+    } catch (const QSCore::Json::DecodeError&) {
+        keepDamagedFile();
+        return;
+    }
+    for (auto it = stored.begin(); it != stored.end(); ++it)
+        if (auto value = decodeValue(it.value()))
+            m_values.insert(it.key(), *value);
+}
+
+void UserDefaults::keepDamagedFile()
+{
+    // The user's connections, models, budgets and tool paths may still be in
+    // there: the bytes move aside, under a name no other file has, before
+    // anything is written.
+    const QFileInfo info(m_file);
+    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QByteArray from = QFile::encodeName(m_file);
+    for (int attempt = 1; attempt <= maxKeptNames; ++attempt) {
+        const QString suffix = attempt == 1 ? QString() : QStringLiteral("-%1").arg(attempt);
+        const QString kept = info.dir().filePath(
+            QStringLiteral("%1-damaged-%2%3.%4").arg(info.completeBaseName(), stamp, suffix, info.suffix()));
+        const QByteArray to = QFile::encodeName(kept);
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0) {
+            m_keptDamagedFile = kept;
+            return;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    // It stays where it is, and this run writes nothing over it.
+    m_keptDamagedFile = m_file;
+    m_writable = false;
+}
+
+QString UserDefaults::damagedFileTitle()
+{
+    return damagedTitle;
+}
+
+QString UserDefaults::damagedFileMessage(const QString& keptFile)
+{
+    return damagedMessage.arg(keptFile);
 }
 
 QString UserDefaults::fileFor(const QString& bundleIdentifier)
@@ -168,7 +221,8 @@ void UserDefaults::write() const
     QJsonObject object;
     for (auto it = m_values.begin(); it != m_values.end(); ++it)
         object.insert(it.key(), encodeValue(it.value()));
-    QDir().mkpath(QFileInfo(m_file).absolutePath());
+    if (!m_writable || AppData::createFolder(QFileInfo(m_file).absolutePath()))
+        return;
     QSaveFile file(m_file);
     // Settings writes report no failure; the values stay in memory for this run.
     if (file.open(QIODevice::WriteOnly)) {

@@ -19,7 +19,9 @@ class UserDefaults : public QObject {
 public:
     using Value = std::variant<QString, qint64, double, bool, QByteArray, QStringList>;
 
-    // The store kept in `file`; a missing or unreadable file starts empty.
+    // The store kept in `file`; a missing file starts empty. A file that cannot
+    // be read is never overwritten: it is moved aside under a dated name in its
+    // folder (`keptDamagedFile`), and the store starts empty.
     explicit UserDefaults(QString file, QObject* parent = nullptr);
 
     // The application's own settings, in the user's configuration folder under
@@ -44,14 +46,24 @@ public:
 
     const QString& file() const { return m_file; }
 
+    // Where the unreadable settings file of this start was kept (its own place
+    // when it could not be moved: then nothing is written over it this run).
+    const std::optional<QString>& keptDamagedFile() const { return m_keptDamagedFile; }
+    // What the user is told, once, about the kept file.
+    static QString damagedFileTitle();
+    static QString damagedFileMessage(const QString& keptFile);
+
 signals:
     void changed(const QString& key);
 
 private:
     void write() const;
+    void keepDamagedFile();
 
     QString m_file;
     QHash<QString, Value> m_values;
+    std::optional<QString> m_keptDamagedFile;
+    bool m_writable = true;
 };
 
 } // namespace Quillstar

@@ -1,5 +1,7 @@
 #include "single_instance.h"
 
+#include "data/app_data.h"
+
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -44,7 +46,7 @@ QString SingleInstance::serverName(const QString& dataFolder, const QString& run
 
 SingleInstance::Claim SingleInstance::claim()
 {
-    if (!QDir().mkpath(m_dataFolder))
+    if (AppData::createFolder(m_dataFolder))
         return Claim::unavailable;
     auto lock = std::make_unique<QLockFile>(QDir(m_dataFolder).filePath(QString::fromLatin1(lockFileName)));
     // A lock is stale only when its process has gone, never because it is old.

@@ -1,5 +1,6 @@
 #include "studio_places.h"
 
+#include "companion/tessaryn_import.h"
 #include "data/app_data.h"
 
 #include <QDir>
@@ -10,17 +11,6 @@ namespace Quillstar {
 namespace {
 
 constexpr auto pictureFolderName = "PostImages";
-constexpr auto companionFolderVariable = "QSX_TESSARYN_DIR";
-constexpr auto companionFolderName = "Tessaryn";
-constexpr auto companionDatabaseName = "tessaryn.sqlite";
-
-QString companionFolder()
-{
-    const QString named = qEnvironmentVariable(companionFolderVariable);
-    if (!named.isEmpty())
-        return named;
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)).filePath(QString::fromLatin1(companionFolderName));
-}
 
 } // namespace
 
@@ -33,7 +23,7 @@ StudioPlaces StudioPlaces::standard()
         shareRoot = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     return {
         QDir(AppData::directory()).filePath(QString::fromLatin1(pictureFolderName)),
-        QDir(companionFolder()).filePath(QString::fromLatin1(companionDatabaseName)),
+        TessarynImport::databaseFile(),
         shareRoot,
     };
 }

@@ -11,8 +11,7 @@ struct StudioPlaces {
     QString companionDatabase; // the companion app's database; its pictures lie beside it
     QString shareRoot;         // a folder of this user's only, under which shared exports are made
 
-    // The data folder's pictures, the companion's folder (QSX_TESSARYN_DIR
-    // when set, else "Tessaryn" in the user's data folder) and the user's
+    // The data folder's pictures, the companion's database and the user's
     // runtime folder, or the cache folder where there is none.
     static StudioPlaces standard();
 

@@ -58,3 +58,66 @@ TEST(UserDefaults, DamagedOrForeignEntriesAreSkipped)
     UserDefaults defaults(folder.path("mixed.json"));
     EXPECT_EQ(defaults.keys(), QStringList{"good"});
 }
+
+TEST(UserDefaults, ADamagedFileIsKeptAsideAndNeverOverwritten)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"not JSON", "{not json"},
+        {"truncated", R"({"aiConnection":{"text":"claude")"},
+        {"a list", R"([{"text":"x"}])"},
+        {"lone surrogate", R"({"model":{"text":"\ud800"}})"},
+        {"not UTF-8", "{\"model\":{\"text\":\"\xff\"}}"},
+        {"empty", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataFolder folder;
+        const QString file = folder.path("config/com.quillstar.app.json");
+        folder.write("config/com.quillstar.app.json", c.bytes);
+
+        UserDefaults defaults(file);
+        EXPECT_TRUE(defaults.keys().isEmpty());
+        ASSERT_TRUE(defaults.keptDamagedFile());
+        const QString kept = *defaults.keptDamagedFile();
+        EXPECT_NE(kept, file);
+        EXPECT_EQ(QFileInfo(kept).absolutePath(), QFileInfo(file).absolutePath());
+        EXPECT_TRUE(QFileInfo(kept).fileName().startsWith("com.quillstar.app-damaged-")) << kept.toStdString();
+        EXPECT_TRUE(kept.endsWith(".json"));
+        EXPECT_TRUE(UserDefaults::damagedFileMessage(kept).contains(kept));
+
+        // The next change writes a fresh file; the kept bytes stay as they were.
+        defaults.set("migrated", true);
+        QFile keptFile(kept);
+        ASSERT_TRUE(keptFile.open(QIODevice::ReadOnly));
+        EXPECT_EQ(keptFile.readAll(), c.bytes);
+        UserDefaults again(file);
+        EXPECT_FALSE(again.keptDamagedFile());
+        EXPECT_EQ(again.boolean("migrated"), true);
+    }
+
+    // A missing file is no damage.
+    DataFolder folder;
+    EXPECT_FALSE(UserDefaults(folder.path("none.json")).keptDamagedFile());
+}
+
+TEST(UserDefaults, ADamagedFileThatCannotBeMovedIsLeftWhereItIs)
+{
+    DataFolder folder;
+    folder.write("locked/settings.json", "{damaged");
+    ASSERT_TRUE(QFile::setPermissions(folder.path("locked"), QFile::ReadOwner | QFile::ExeOwner));
+    {
+        UserDefaults defaults(folder.path("locked/settings.json"));
+        if (QFileInfo(folder.path("locked")).isWritable()) {
+            QFile::setPermissions(folder.path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            GTEST_SKIP() << "running with rights that ignore folder permissions";
+        }
+        EXPECT_EQ(defaults.keptDamagedFile(), folder.path("locked/settings.json"));
+        defaults.set("key", QString("value"));
+    }
+    QFile::setPermissions(folder.path("locked"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(folder.read("locked/settings.json"), "{damaged");
+}
