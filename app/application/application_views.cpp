@@ -4,6 +4,7 @@
 #include "research/research_views.h"
 #include "shell/view_slots.h"
 #include "workspace/workspace_views.h"
+#include "studio/studio_views.h"
 
 namespace Quillstar {
 
@@ -14,6 +15,7 @@ ViewTable applicationViews()
     WorkspaceViews::registerViews(table);
     CompanionViews::registerViews(table);
     ResearchViews::registerViews(table);
+    StudioViews::registerViews(table);
     return table;
 }
 

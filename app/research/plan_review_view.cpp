@@ -1,6 +1,6 @@
 #include "plan_review_view.h"
 
-#include "growing_text_edit.h"
+#include "kit/growing_text_edit.h"
 #include "plan_choices.h"
 #include "kit/card.h"
 #include "kit/theme.h"

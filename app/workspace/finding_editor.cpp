@@ -3,7 +3,7 @@
 #include "kit/form_section.h"
 #include "finding_editor_state.h"
 #include "sheet_form.h"
-#include "research/growing_text_edit.h"
+#include "kit/growing_text_edit.h"
 
 #include <QLineEdit>
 #include <QVBoxLayout>

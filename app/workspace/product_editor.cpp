@@ -3,7 +3,7 @@
 #include "kit/form_section.h"
 #include "sheet_form.h"
 #include "link_row.h"
-#include "research/growing_text_edit.h"
+#include "kit/growing_text_edit.h"
 #include "kit/symbol.h"
 #include "kit/text_label.h"
 #include "kit/theme.h"

@@ -1,5 +1,5 @@
 #include "research/campaign_link_view.h"
-#include "research/growing_text_edit.h"
+#include "kit/growing_text_edit.h"
 #include "research/plan_review_view.h"
 #include "research/schedule_view.h"
 

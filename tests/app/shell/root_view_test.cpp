@@ -104,7 +104,6 @@ TEST_F(RootViewTest, EachSheetOpensItsOwnDialogOverTheWindow)
         {AppSheet::importing({}), "importSheet", "Import from Tessaryn"},
         {AppSheet::schedule(inkwell), "scheduleSheet", "Research Schedule"},
         {AppSheet::sendToTessaryn(post), "sendToTessarynSheet", "Send to Tessaryn"},
-        {AppSheet::post(post), "postStudio", "Post Studio"},
     };
     for (const auto& c : cases) {
         router().setSheet(c.sheet);

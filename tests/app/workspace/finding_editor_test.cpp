@@ -1,6 +1,6 @@
 #include "workspace/finding_editor.h"
 
-#include "research/growing_text_edit.h"
+#include "kit/growing_text_edit.h"
 #include "research/research_store.h"
 #include "workspace/channel_groups.h"
 

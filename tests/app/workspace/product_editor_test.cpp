@@ -1,7 +1,7 @@
 #include "workspace/product_editor.h"
 
 #include "data/product_store.h"
-#include "research/growing_text_edit.h"
+#include "kit/growing_text_edit.h"
 #include "kit/symbol_view.h"
 #include "kit/text_label.h"
 #include "workspace/link_row.h"

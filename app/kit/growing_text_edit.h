@@ -13,6 +13,10 @@ public:
     GrowingTextEdit(int minimumLines, int maximumLines, QWidget* parent = nullptr);
 
     QSize sizeHint() const override;
+    // Shows `text` unless the field already holds it, keeping the cursor
+    // and the undo history while the user types.
+    void setTextIfChanged(const QString& text);
+
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 private:

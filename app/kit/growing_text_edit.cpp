@@ -43,4 +43,10 @@ void GrowingTextEdit::fitHeight()
     }
 }
 
+void GrowingTextEdit::setTextIfChanged(const QString& text)
+{
+    if (toPlainText() != text)
+        setPlainText(text);
+}
+
 } // namespace Quillstar

@@ -1,0 +1,85 @@
+#include "check_view.h"
+
+#include "studio_widgets.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace Quillstar {
+
+namespace {
+
+QLabel* iconLabel(const QString& symbol, const QColor& color)
+{
+    auto* icon = new QLabel;
+    QPixmap pixmap = StudioWidgets::icon(symbol).pixmap(16, 16);
+    if (!pixmap.isNull() && color.isValid()) {
+        QPainter painter(&pixmap);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(pixmap.rect(), color);
+    }
+    icon->setPixmap(pixmap);
+    return icon;
+}
+
+} // namespace
+
+CheckView::CheckView(const QList<PostCheck::Finding>& findings, const QString& angle, std::function<void(const PostSelection&)> go,
+                     QWidget* parent)
+    : QWidget(parent)
+{
+    using namespace StudioWidgets;
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(14);
+
+    auto* header = new QVBoxLayout;
+    header->setSpacing(4);
+    header->addWidget(label(QStringLiteral("Post check"), Theme::TextStyle::title3, Theme::Tone::primary, QFont::Bold));
+    auto* introText = label(QString::fromUtf8(intro), Theme::TextStyle::callout, Theme::Tone::secondary);
+    introText->setWordWrap(true);
+    header->addWidget(introText);
+    if (!angle.isEmpty()) {
+        auto* row = new QHBoxLayout;
+        row->addWidget(iconLabel(QStringLiteral("lightbulb"), {}));
+        auto* text = label(QStringLiteral("Angle: ") + angle, Theme::TextStyle::callout);
+        text->setWordWrap(true);
+        row->addWidget(text, 1);
+        header->addLayout(row);
+    }
+    column->addLayout(header);
+
+    if (findings.isEmpty()) {
+        auto* row = new QHBoxLayout;
+        const QColor green = Theme::green(palette());
+        row->addWidget(iconLabel(QStringLiteral("checkmark.seal.fill"), green));
+        auto* text = label(QString::fromUtf8(ready), Theme::TextStyle::body);
+        setColor(text, green);
+        row->addWidget(text, 1);
+        column->addLayout(row);
+    }
+    for (const PostCheck::Finding& finding : findings) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(10);
+        const bool fix = finding.level == PostCheck::Finding::Level::fix;
+        row->addWidget(fix ? iconLabel(QStringLiteral("exclamationmark.circle.fill"), orange(palette()))
+                           : iconLabel(QStringLiteral("lightbulb"), Theme::tone(palette(), Theme::Tone::secondary)),
+                       0, Qt::AlignTop);
+        auto* message = label(finding.message, Theme::TextStyle::callout);
+        message->setWordWrap(true);
+        row->addWidget(message, 1);
+        row->addSpacing(6);
+        auto* button = new QPushButton(QStringLiteral("Go"));
+        button->setAccessibleName(QStringLiteral("Go to: ") + finding.message);
+        connect(button, &QPushButton::clicked, this, [go, target = finding.target] { go(target); });
+        row->addWidget(button, 0, Qt::AlignTop);
+        m_go.append(button);
+        column->addLayout(row);
+    }
+    column->addStretch(1);
+}
+
+} // namespace Quillstar

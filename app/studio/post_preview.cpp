@@ -1,0 +1,198 @@
+#include "post_preview.h"
+
+#include "post_studio.h"
+#include "posts/post_fitting.h"
+#include "preview_frame.h"
+#include "studio_edits.h"
+#include "studio_frames.h"
+#include "studio_widgets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollArea>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace Quillstar {
+
+namespace {
+
+constexpr int thumbnailHeight = 112;
+constexpr int stripHeight = 128;
+
+// The large frame first, then every thumbnail: what one drawing makes.
+struct Drawing {
+    std::optional<StudioFrames::Current> current;
+    QList<PostFrame> frames;
+};
+
+QPixmap framed(const QImage& image, bool selected, const QColor& accent)
+{
+    if (image.isNull())
+        return {};
+    QPixmap pixmap = QPixmap::fromImage(image.scaledToHeight(thumbnailHeight, Qt::SmoothTransformation));
+    QPainter painter(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(selected ? accent : Qt::transparent, 2));
+    painter.drawRoundedRect(QRectF(pixmap.rect()).adjusted(1, 1, -1, -1), 3, 3);
+    return pixmap;
+}
+
+} // namespace
+
+PostPreview::PostPreview(PostStudio& studio, QWidget* parent) : QWidget(parent), m_studio(studio)
+{
+    using namespace StudioWidgets;
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(18, 18, 18, 18);
+    column->setSpacing(12);
+
+    auto* top = new QHBoxLayout;
+    auto* pickerLabel = label(QStringLiteral("Preview"), Theme::TextStyle::body);
+    m_picker = new QComboBox(this);
+    m_picker->setAccessibleName(QStringLiteral("Preview"));
+    pickerLabel->setBuddy(m_picker);
+    m_safeZones = new QCheckBox(QStringLiteral("Safe zones"), this);
+    m_safeZones->setToolTip(QString::fromUtf8(safeZonesHelp));
+    m_safeZones->setFont(Theme::font(Theme::TextStyle::callout));
+    top->addWidget(pickerLabel);
+    top->addWidget(m_picker);
+    top->addStretch(1);
+    top->addWidget(m_safeZones);
+    column->addLayout(top);
+
+    m_format = label({}, Theme::TextStyle::caption, Theme::Tone::secondary);
+    column->addWidget(m_format);
+
+    m_frame = new PreviewFrame(this);
+    column->addWidget(m_frame, 1);
+
+    m_fitNote = new QWidget(this);
+    auto* note = new QHBoxLayout(m_fitNote);
+    note->setContentsMargins(0, 0, 0, 0);
+    auto* noteIcon = new QLabel(m_fitNote);
+    noteIcon->setPixmap(icon(QStringLiteral("info.circle")).pixmap(14, 14));
+    m_fitText = label({}, Theme::TextStyle::callout, Theme::Tone::secondary);
+    m_fitText->setWordWrap(true);
+    note->addWidget(noteIcon, 0, Qt::AlignTop);
+    note->addWidget(m_fitText, 1);
+    column->addWidget(m_fitNote);
+
+    auto* scroll = new QScrollArea(this);
+    scroll->setFixedHeight(stripHeight + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto* strip = new QWidget(scroll);
+    m_strip = new QHBoxLayout(strip);
+    m_strip->setContentsMargins(0, 4, 0, 4);
+    m_strip->setSpacing(8);
+    m_strip->addStretch(1);
+    scroll->setWidget(strip);
+    column->addWidget(scroll);
+
+    auto* captionBlock = new QVBoxLayout;
+    captionBlock->setSpacing(4);
+    m_captionCount = label({}, Theme::TextStyle::caption, Theme::Tone::secondary, QFont::DemiBold);
+    m_caption = label({}, Theme::TextStyle::callout);
+    m_caption->setWordWrap(true);
+    m_caption->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    captionBlock->addWidget(m_captionCount);
+    captionBlock->addWidget(m_caption);
+    column->addLayout(captionBlock);
+
+    connect(m_picker, &QComboBox::activated, this, [this](int index) { m_studio.setPreviewID(m_picker->itemData(index).toString()); });
+    connect(m_safeZones, &QCheckBox::toggled, this, [this](bool on) { m_studio.setShowSafeZones(on); });
+    connect(&m_renderer, &PreviewRenderer::drawn, this, &PostPreview::showDrawn);
+    refresh();
+}
+
+void PostPreview::refresh()
+{
+    const SocialPost& post = m_studio.post();
+    const SocialPlatform platform = m_studio.previewPlatform();
+    const QList<SocialPlatform> offered = m_studio.previewPlatforms();
+
+    {
+        const QSignalBlocker blocker(m_picker);
+        m_picker->clear();
+        for (const SocialPlatform& row : offered)
+            m_picker->addItem(row.name, row.id);
+        m_picker->setCurrentIndex(std::max(0, m_picker->findData(platform.id)));
+        const QSignalBlocker safeBlocker(m_safeZones);
+        m_safeZones->setChecked(m_studio.showSafeZones());
+    }
+    m_format->setText(platform.format + QStringLiteral(" · ") + platform.sizeLabel() + QStringLiteral(" · ") + platform.limitLabel()
+                      + QStringLiteral(" · caption ") + QString::number(platform.captionLimit));
+    const std::optional<QString> fit = PostFitting::fitNote(post, platform);
+    m_fitNote->setVisible(fit.has_value());
+    m_fitText->setText(fit.value_or(QString()));
+
+    const QString caption = post.captionFor(platform);
+    m_captionCount->setText(QStringLiteral("Caption · %1/%2").arg(StudioEdits::captionLength(caption, platform)).arg(platform.captionLimit));
+    m_caption->setText(caption.isEmpty() ? QString::fromUtf8(noCaption) : caption);
+    StudioWidgets::setTone(m_caption, caption.isEmpty() ? Theme::Tone::tertiary : Theme::Tone::primary);
+    // At most three lines of the caption.
+    m_caption->setMaximumHeight(m_caption->fontMetrics().lineSpacing() * 3 + 2);
+
+    // Everything the drawing needs is copied: it may run on a worker.
+    const PostAssets assets = m_studio.assets();
+    const PostSelection selection = m_studio.selection();
+    m_renderer.request([post, platform, assets, selection] {
+        const QList<PostFrame> frames = PostFitting::frames(post, platform.maxItems);
+        QList<QImage> images;
+        const auto current = StudioFrames::current(post, selection, platform);
+        images.append(current ? StudioFrames::render(current->frame, current->index, frames.size(), platform, assets, post.style,
+                                                     StudioFrames::previewScale, StudioFrames::Cue::byCount)
+                              : QImage());
+        for (qsizetype i = 0; i < frames.size(); ++i)
+            images.append(StudioFrames::render(frames[i], i, frames.size(), platform, assets, post.style, StudioFrames::thumbnailScale,
+                                               StudioFrames::Cue::byCount));
+        return images;
+    });
+}
+
+void PostPreview::showDrawn()
+{
+    // The frames are worked out again from the studio as it is now; a
+    // drawing of an older state is replaced by the next one anyway.
+    const SocialPost& post = m_studio.post();
+    const SocialPlatform platform = m_studio.previewPlatform();
+    const QList<PostFrame> frames = PostFitting::frames(post, platform.maxItems);
+    const QList<QImage>& images = m_renderer.images();
+    const auto current = StudioFrames::current(post, m_studio.selection(), platform);
+    m_frame->setVisible(current.has_value());
+    m_frame->show(images.value(0), SlideRender::RenderCanvas{platform.pixelWidth, platform.pixelHeight, platform.safe},
+                  !current || current->used, QString::fromUtf8(notUsedLead) + platform.name, m_studio.showSafeZones());
+
+    while (m_thumbnails.size() > frames.size())
+        delete m_thumbnails.takeLast();
+    while (m_thumbnails.size() < frames.size()) {
+        auto* button = new QToolButton(this);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        m_strip->insertWidget(m_thumbnails.size(), button);
+        m_thumbnails.append(button);
+        connect(button, &QToolButton::clicked, this, [this, button] {
+            const SocialPlatform shown = m_studio.previewPlatform();
+            const QList<PostFrame> now = PostFitting::frames(m_studio.post(), shown.maxItems);
+            const qsizetype index = m_thumbnails.indexOf(button);
+            if (index >= 0 && index < now.size())
+                m_studio.setSelection(StudioFrames::target(now[index]));
+        });
+    }
+    const QColor accent = Theme::accent(palette());
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        const QPixmap pixmap = framed(images.value(i + 1), StudioFrames::target(frames[i]) == m_studio.selection(), accent);
+        m_thumbnails[i]->setIcon(QIcon(pixmap));
+        m_thumbnails[i]->setIconSize(pixmap.isNull() ? QSize(0, thumbnailHeight) : pixmap.size());
+        m_thumbnails[i]->setAccessibleName(QStringLiteral("Slide %1: %2").arg(i + 1).arg(frames[i].slide.headline));
+    }
+}
+
+} // namespace Quillstar

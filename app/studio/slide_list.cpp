@@ -1,0 +1,266 @@
+#include "slide_list.h"
+
+#include "post_studio.h"
+#include "studio_edits.h"
+#include "studio_widgets.h"
+
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace Quillstar {
+
+namespace {
+
+constexpr int kindRole = Qt::UserRole;
+constexpr int slideRole = Qt::UserRole + 1;
+
+// Slides are dragged within the "Slides" section only, between the hook and
+// the call to action. The drop moves the slides in the post; the rows follow
+// when the list is rebuilt from it.
+class SlideTree : public QTreeWidget {
+public:
+    // The dragged slide's position and the position, counted in the slides
+    // as they were, before which it goes.
+    std::function<void(qsizetype from, qsizetype offset)> onMove;
+
+protected:
+    void dropEvent(QDropEvent* event) override
+    {
+        // Taken over whole, so a drag never moves rows behind the post's back.
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        QTreeWidgetItem* slides = topLevelItem(0);
+        QTreeWidgetItem* dragged = currentItem();
+        const QPoint at = event->position().toPoint();
+        QTreeWidgetItem* over = itemAt(at);
+        if (!dragged || dragged->parent() != slides || !over || over->parent() != slides)
+            return;
+        const qsizetype count = slides->childCount() - 2; // without the hook and the call to action
+        const qsizetype from = slides->indexOfChild(dragged) - 1;
+        const qsizetype row = slides->indexOfChild(over) - 1; // -1 the hook, `count` the call to action
+        const bool before = at.y() < visualItemRect(over).center().y();
+        if ((row < 0 && before) || (row == count && !before) || from < 0 || from >= count)
+            return;
+        if (onMove)
+            onMove(from, std::clamp<qsizetype>(before ? row : row + 1, 0, count));
+    }
+};
+
+QWidget* rowWidget(const QString& title, const QString& headline, std::optional<qint64> rank)
+{
+    using namespace StudioWidgets;
+    auto* row = new QWidget;
+    auto* column = new QVBoxLayout(row);
+    column->setContentsMargins(8, 2, 8, 2);
+    column->setSpacing(2);
+    auto* first = new QHBoxLayout;
+    first->addWidget(label(title, Theme::TextStyle::callout, Theme::Tone::primary, QFont::DemiBold));
+    first->addStretch(1);
+    if (rank) {
+        auto* badge = label(QStringLiteral("#%1").arg(*rank), Theme::TextStyle::caption, Theme::Tone::secondary);
+        badge->setToolTip(QString::fromUtf8(SlideList::strengthHelp));
+        first->addWidget(badge);
+    }
+    column->addLayout(first);
+    auto* second = headline.isEmpty() ? label(QString::fromUtf8(SlideList::emptyHeadline), Theme::TextStyle::caption, Theme::Tone::tertiary)
+                                      : label(headline, Theme::TextStyle::caption, Theme::Tone::secondary);
+    second->setWordWrap(true);
+    second->setMaximumHeight(second->fontMetrics().lineSpacing() * 2 + 2);
+    column->addWidget(second);
+    return row;
+}
+
+} // namespace
+
+SlideList::SlideList(PostStudio& studio, QWidget* parent) : QWidget(parent), m_studio(studio)
+{
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto* tree = new SlideTree;
+    tree->onMove = [this](qsizetype from, qsizetype offset) {
+        m_studio.editPost([&](SocialPost& post) { StudioEdits::moveSlides(post, {from}, offset); });
+        refresh();
+    };
+    m_tree = tree;
+    m_tree->setHeaderHidden(true);
+    m_tree->setRootIsDecorated(false);
+    m_tree->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_tree->setDragDropMode(QAbstractItemView::InternalMove);
+    m_tree->setDefaultDropAction(Qt::MoveAction);
+    m_tree->setFrameShape(QFrame::NoFrame);
+    m_tree->setIndentation(0);
+    m_tree->setAccessibleName(QStringLiteral("Slides"));
+    m_tree->installEventFilter(this);
+    column->addWidget(m_tree, 1);
+    column->addWidget(StudioWidgets::divider(Qt::Horizontal, this));
+
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(10, 10, 10, 10);
+    bar->setSpacing(8);
+    m_add = new QToolButton(this);
+    StudioWidgets::setSymbol(m_add, QStringLiteral("plus"), QStringLiteral("+"));
+    m_add->setAutoRaise(true);
+    m_add->setToolTip(QStringLiteral("Add a slide"));
+    m_add->setAccessibleName(QStringLiteral("Add Slide"));
+    m_remove = new QToolButton(this);
+    StudioWidgets::setSymbol(m_remove, QStringLiteral("minus"), QStringLiteral("\u2212"));
+    m_remove->setAutoRaise(true);
+    m_remove->setToolTip(QStringLiteral("Remove the selected slide"));
+    m_remove->setAccessibleName(QStringLiteral("Remove Slide"));
+    bar->addWidget(m_add);
+    bar->addWidget(m_remove);
+    bar->addStretch(1);
+    bar->addWidget(StudioWidgets::label(QStringLiteral("Drag to reorder"), Theme::TextStyle::caption, Theme::Tone::tertiary));
+    column->addLayout(bar);
+
+    connect(m_add, &QToolButton::clicked, this, [this] {
+        PostSelection added;
+        m_studio.editPost([&](SocialPost& post) { added = StudioEdits::addSlide(post, m_studio.selection()); });
+        m_studio.setSelection(added);
+    });
+    connect(m_remove, &QToolButton::clicked, this, [this] {
+        std::optional<PostSelection> next;
+        m_studio.editPost([&](SocialPost& post) { next = StudioEdits::removeSlide(post, m_studio.selection()); });
+        if (next)
+            m_studio.setSelection(*next);
+    });
+    connect(m_tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) { select(item); });
+    rebuild();
+}
+
+void SlideList::refresh()
+{
+    m_remove->setEnabled(StudioEdits::canRemoveSlide(m_studio.post(), m_studio.selection()));
+    m_rebuild.schedule();
+}
+
+void SlideList::rebuild()
+{
+    const SocialPost& post = m_studio.post();
+    const PostSelection selection = m_studio.selection();
+    m_refreshing = true;
+    m_tree->clear();
+    QTreeWidgetItem* selected = nullptr;
+    const auto section = [&](const QString& title) {
+        auto* header = new QTreeWidgetItem(m_tree, {title});
+        header->setFlags(Qt::ItemIsEnabled);
+        header->setFont(0, Theme::font(Theme::TextStyle::caption, QFont::DemiBold));
+        header->setForeground(0, Theme::tone(palette(), Theme::Tone::secondary));
+        header->setExpanded(true);
+        return header;
+    };
+    const auto row = [&](QTreeWidgetItem* parent, const PostSelection& tag, QWidget* widget, bool draggable) {
+        auto* item = new QTreeWidgetItem(parent);
+        item->setData(0, kindRole, int(tag.kind));
+        item->setData(0, slideRole, tag.slideID);
+        Qt::ItemFlags flags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        if (draggable)
+            flags |= Qt::ItemIsDragEnabled;
+        item->setFlags(flags);
+        item->setSizeHint(0, widget->sizeHint());
+        m_tree->setItemWidget(item, 0, widget);
+        if (tag == selection)
+            selected = item;
+        return item;
+    };
+
+    QTreeWidgetItem* slides = section(QStringLiteral("Slides"));
+    row(slides, {PostSelection::Kind::hook}, rowWidget(QStringLiteral("Hook"), post.hook.headline, std::nullopt), false);
+    for (qsizetype i = 0; i < post.slides.size(); ++i)
+        row(slides, PostSelection::slide(post.slides[i].id),
+            rowWidget(QStringLiteral("Slide %1").arg(i + 1), post.slides[i].headline, post.slides[i].rank), true);
+    row(slides, {PostSelection::Kind::callToAction}, rowWidget(QStringLiteral("Call to action"), post.callToAction.headline, std::nullopt),
+        false);
+    // The section takes drops between its rows only.
+    slides->setFlags(Qt::ItemIsEnabled | Qt::ItemIsDropEnabled);
+    QTreeWidgetItem* shorter = section(QStringLiteral("For shorter posts"));
+    row(shorter, {PostSelection::Kind::summary},
+        rowWidget(QStringLiteral("Summary"), post.summary ? post.summary->headline : QString(), std::nullopt), false);
+
+    QTreeWidgetItem* text = section(QStringLiteral("Text"));
+    auto* captions = new QWidget;
+    auto* captionsRow = new QHBoxLayout(captions);
+    captionsRow->setContentsMargins(8, 2, 8, 2);
+    auto* captionsIcon = new QLabel;
+    captionsIcon->setPixmap(StudioWidgets::icon(QStringLiteral("text.alignleft")).pixmap(14, 14));
+    captionsRow->addWidget(captionsIcon);
+    captionsRow->addWidget(StudioWidgets::label(QStringLiteral("Captions"), Theme::TextStyle::body));
+    captionsRow->addStretch(1);
+    row(text, {PostSelection::Kind::captions}, captions, false);
+
+    QTreeWidgetItem* before = section(QStringLiteral("Before posting"));
+    const qsizetype count = m_studio.findings().size();
+    auto* check = new QWidget;
+    check->setToolTip(QString::fromUtf8(checkHelp));
+    auto* checkRow = new QHBoxLayout(check);
+    checkRow->setContentsMargins(8, 2, 8, 2);
+    auto* checkIcon = new QLabel;
+    checkIcon->setPixmap(StudioWidgets::icon(count ? QStringLiteral("wand.and.stars") : QStringLiteral("checkmark.seal")).pixmap(14, 14));
+    checkRow->addWidget(checkIcon);
+    checkRow->addWidget(StudioWidgets::label(QStringLiteral("Post check"), Theme::TextStyle::body));
+    checkRow->addStretch(1);
+    if (count >= 1) {
+        auto* number = StudioWidgets::label(QString::number(count), Theme::TextStyle::caption, Theme::Tone::secondary);
+        number->setObjectName(QStringLiteral("checkCount"));
+        checkRow->addWidget(number);
+    }
+    row(before, {PostSelection::Kind::check}, check, false);
+
+    m_tree->expandAll();
+    if (selected)
+        m_tree->setCurrentItem(selected);
+    m_remove->setEnabled(StudioEdits::canRemoveSlide(post, selection));
+    m_refreshing = false;
+}
+
+void SlideList::select(QTreeWidgetItem* item)
+{
+    if (m_refreshing)
+        return;
+    // A click into empty space or on a section header keeps the selection.
+    if (!item || !item->parent()) {
+        refresh();
+        return;
+    }
+    const auto kind = PostSelection::Kind(item->data(0, kindRole).toInt());
+    m_studio.setSelection({kind, kind == PostSelection::Kind::slide ? item->data(0, slideRole).toUuid() : QUuid()});
+}
+
+void SlideList::moveSelected(int step)
+{
+    const PostSelection selection = m_studio.selection();
+    if (selection.kind != PostSelection::Kind::slide)
+        return;
+    const QList<PostSlide>& slides = m_studio.post().slides;
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < slides.size(); ++i)
+        if (slides[i].id == selection.slideID)
+            at = i;
+    const qsizetype to = at + step;
+    if (at < 0 || to < 0 || to >= slides.size())
+        return;
+    m_studio.editPost([&](SocialPost& post) { StudioEdits::moveSlides(post, {at}, step > 0 ? to + 1 : to); });
+    refresh();
+}
+
+bool SlideList::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_tree && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::AltModifier && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            moveSelected(key->key() == Qt::Key_Up ? -1 : 1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace Quillstar

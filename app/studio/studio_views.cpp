@@ -1,0 +1,33 @@
+#include "studio_views.h"
+
+#include "post_studio_view.h"
+
+#include "data/action_store.h"
+#include "shell/app_environment.h"
+#include "shell/root_actions.h"
+#include "shell/view_table.h"
+
+namespace Quillstar::StudioViews {
+
+void registerViews(ViewTable& table)
+{
+    table.sheets[AppSheet::Kind::post] = [](const AppEnvironment& environment, const AppSheet& sheet, QWidget* parent) {
+        const GrowthAction action = RootActions::storedAction(environment, sheet.actionSubject());
+        return openStudio(environment, action, RootActions::productOf(environment, action), parent);
+    };
+}
+
+QDialog* openStudio(const AppEnvironment& environment, const GrowthAction& action, const std::optional<Product>& product, QWidget* parent)
+{
+    // An action whose product is gone still opens, under a product with its id.
+    Product owner = product.value_or(Product{});
+    if (!product)
+        owner.id = action.productID;
+    // The research store has not joined the application's stores yet; the
+    // studio then works without findings.
+    return new PostStudioView(action, owner, environment.actions->actions(), {},
+                              StudioStores{*environment.actions, nullptr, *environment.ai, *environment.usage}, StudioPlaces::standard(),
+                              {}, parent);
+}
+
+} // namespace Quillstar::StudioViews

@@ -1,0 +1,122 @@
+#include "studio_widgets.h"
+
+#include "kit/symbol.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QFrame>
+#include <QHash>
+#include <QLabel>
+#include <QLayoutItem>
+#include <QToolButton>
+
+namespace Quillstar::StudioWidgets {
+
+namespace {
+
+// Desktop icon names for the symbols the studio uses beyond the shared table.
+const QHash<QString, QString>& themeNames()
+{
+    static const QHash<QString, QString> names{
+        {QStringLiteral("minus"), QStringLiteral("list-remove-symbolic")},
+        {QStringLiteral("square.and.arrow.up"), QStringLiteral("document-send-symbolic")},
+        {QStringLiteral("text.alignleft"), QStringLiteral("format-justify-left-symbolic")},
+        {QStringLiteral("wand.and.stars"), QStringLiteral("tools-check-spelling-symbolic")},
+        {QStringLiteral("checkmark.seal"), QStringLiteral("emblem-ok-symbolic")},
+        {QStringLiteral("checkmark.seal.fill"), QStringLiteral("emblem-ok-symbolic")},
+        {QStringLiteral("lightbulb"), QStringLiteral("dialog-information-symbolic")},
+        {QStringLiteral("exclamationmark.circle.fill"), QStringLiteral("dialog-warning-symbolic")},
+        {QStringLiteral("info.circle"), QStringLiteral("dialog-information-symbolic")},
+        {QStringLiteral("eye"), QStringLiteral("view-reveal-symbolic")},
+        {QStringLiteral("scope"), QStringLiteral("find-location-symbolic")},
+        {QStringLiteral("rectangle.on.rectangle"), QStringLiteral("view-paged-symbolic")},
+        {QStringLiteral("sparkles.rectangle.stack"), QStringLiteral("view-paged-symbolic")},
+    };
+    return names;
+}
+
+} // namespace
+
+QIcon icon(const QString& symbol)
+{
+    if (Symbol::known(symbol))
+        return Symbol::icon(symbol);
+    return QIcon::fromTheme(themeNames().value(symbol));
+}
+
+void setSymbol(QAbstractButton* button, const QString& symbol, const QString& text)
+{
+    const QIcon found = icon(symbol);
+    if (found.pixmap(16, 16).isNull())
+        button->setText(text);
+    else
+        button->setIcon(found);
+}
+
+QLabel* label(const QString& text, Theme::TextStyle style, Theme::Tone tone, QFont::Weight weight, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(Theme::font(style, weight));
+    setTone(label, tone);
+    return label;
+}
+
+void setTone(QLabel* label, Theme::Tone tone)
+{
+    setColor(label, Theme::tone(label->palette(), tone));
+}
+
+void setColor(QLabel* label, const QColor& color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    label->setPalette(palette);
+}
+
+QToolButton* disclosure(const QString& title, QWidget* content)
+{
+    auto* button = new QToolButton;
+    button->setText(title);
+    button->setCheckable(true);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setArrowType(Qt::RightArrow);
+    button->setAutoRaise(true);
+    button->setFont(Theme::font(Theme::TextStyle::callout));
+    content->setVisible(false);
+    QObject::connect(button, &QToolButton::toggled, content, [button, content](bool open) {
+        button->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        content->setVisible(open);
+    });
+    return button;
+}
+
+QFrame* divider(Qt::Orientation orientation, QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
+    line->setFrameShadow(QFrame::Plain);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::WindowText, Theme::separator(palette));
+    line->setPalette(palette);
+    return line;
+}
+
+void clear(QBoxLayout* layout)
+{
+    while (QLayoutItem* item = layout->takeAt(0)) {
+        if (QWidget* widget = item->widget())
+            delete widget;
+        else if (auto* inner = qobject_cast<QBoxLayout*>(item->layout()))
+            clear(inner);
+        delete item;
+    }
+}
+
+QColor orange(const QPalette& palette)
+{
+    return Theme::isDark(palette) ? QColor(255, 159, 10) : QColor(255, 149, 0);
+}
+
+} // namespace Quillstar::StudioWidgets

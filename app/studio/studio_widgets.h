@@ -1,0 +1,40 @@
+#pragma once
+
+#include "kit/theme.h"
+
+#include <QIcon>
+#include <QString>
+
+class QAbstractButton;
+class QBoxLayout;
+class QFrame;
+class QLabel;
+class QToolButton;
+class QWidget;
+
+namespace Quillstar {
+
+// Small pieces the studio's panes share.
+namespace StudioWidgets {
+
+// A symbol by its name, from the application's table, or the desktop's
+// icon theme where the table has none.
+QIcon icon(const QString& symbol);
+// Gives a button the symbol, or `text` where no picture of it is at hand.
+void setSymbol(QAbstractButton* button, const QString& symbol, const QString& text);
+// A plain-text label in one of the text styles.
+QLabel* label(const QString& text, Theme::TextStyle style, Theme::Tone tone = Theme::Tone::primary,
+              QFont::Weight weight = QFont::Normal, QWidget* parent = nullptr);
+void setTone(QLabel* label, Theme::Tone tone);
+void setColor(QLabel* label, const QColor& color);
+// A collapsed disclosure: a button titled `title` that shows and hides `content`.
+QToolButton* disclosure(const QString& title, QWidget* content);
+QFrame* divider(Qt::Orientation orientation, QWidget* parent = nullptr);
+// Removes and deletes every item of a layout.
+void clear(QBoxLayout* layout);
+// The system orange of the appearance, for warnings that do not block.
+QColor orange(const QPalette& palette);
+
+} // namespace StudioWidgets
+
+} // namespace Quillstar

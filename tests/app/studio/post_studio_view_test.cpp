@@ -1,0 +1,351 @@
+// The studio's sheet offscreen, driven by mouse and keys: a post built from
+// an idea, slides and captions edited with the counters and the preview
+// following, slides reordered, platforms chosen, the export reviewed and
+// written; and pictures of the sheet in three sizes, light and dark.
+#include "shell/appearance.h"
+#include "studio/caption_editor.h"
+#include "kit/growing_text_edit.h"
+#include "studio/idea_card.h"
+#include "studio/ideas_gallery.h"
+#include "studio/platform_chooser.h"
+#include "studio/post_preview.h"
+#include "studio/post_studio_view.h"
+#include "studio/preview_frame.h"
+#include "studio/slide_editor.h"
+#include "studio/slide_list.h"
+#include "studio/studio_views.h"
+#include "shell/app_environment.h"
+#include "shell/view_table.h"
+#include "data/product_store.h"
+#include "posts/post_ideas_output.h"
+
+#include "tests/app/data/post_fixtures.h"
+#include "tests/app/studio/studio_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+using namespace Quillstar;
+using namespace StudioFixture;
+
+namespace {
+
+// An action whose stored post holds three ideas and no text yet.
+GrowthAction actionWithIdeas()
+{
+    GrowthAction action = PostIdeasFixture::action();
+    SocialPost post = PostFixtures::post({PostFixtures::slide({})});
+    post.platformIDs = {u"instagram"_qs, u"x"_qs};
+    for (const char* title : {"Plans fail on Mondays", "The one-view week", "Stop re-planning"}) {
+        const auto made = PostIdeas::Output::decode(PostIdeasFixture::answer({titledIdea(title)}));
+        post.concepts.append(*made.value().concepts.first().postConcept(PostIdeasFixture::product()));
+    }
+    action.post = post;
+    return action;
+}
+
+struct Sheet {
+    Studio fixture;
+    QTemporaryDir exports;
+    std::unique_ptr<PostStudioView> view;
+
+    explicit Sheet(const GrowthAction& action, QSize size = {1040, 700})
+    {
+        EXPECT_TRUE(fixture.actions.save(action));
+        fixture.exportFolder = exports.path();
+        view = std::make_unique<PostStudioView>(*fixture.stored(action.id), fixture.product, fixture.actions.actions(),
+                                                fixture.research.findings(), StudioStores{fixture.actions, &fixture.research, *fixture.ai, fixture.usage},
+                                                fixture.places(), fixture.studioHost());
+        view->resize(size);
+        view->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    }
+
+    PostStudio& studio() { return view->studio(); }
+
+    // Waits for the preview's drawing.
+    bool drawn() { return TestSupport::processEventsUntil([&] { return !view->preview()->renderer().pending(); }); }
+
+    void select(const PostSelection& selection)
+    {
+        studio().setSelection(selection);
+        QCoreApplication::processEvents();
+    }
+};
+
+// Clicks a check box on its box, at the start of the row.
+void tick(QCheckBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+}
+
+template <class T>
+T* editorAs(PostStudioView& view)
+{
+    return qobject_cast<T*>(view.editor());
+}
+
+} // namespace
+
+TEST(PostStudioView, AnIdeaBecomesThePostAndIsEditedInPlace)
+{
+    Sheet sheet(actionWithIdeas());
+    PostStudioView& view = *sheet.view;
+    EXPECT_EQ(sheet.studio().mode(), StudioMode::ideas);
+    ASSERT_EQ(view.gallery()->cards().size(), 3);
+    EXPECT_EQ(view.ideasButton()->text(), u"New Ideas"_qs);
+    EXPECT_FALSE(view.stylePicker()->isVisible());
+    // Each card draws the idea in the previewed platform's shape, the first frame large.
+    const QList<QImage>& strip = view.gallery()->cards()[0]->strip();
+    ASSERT_EQ(strip.size(), 4);
+    EXPECT_GT(strip[0].height(), strip[1].height() * 2);
+
+    QTest::mouseClick(view.gallery()->cards()[1]->useButton(), Qt::LeftButton);
+    ASSERT_TRUE(TestSupport::processEventsUntil([&] { return sheet.studio().mode() == StudioMode::edit; }));
+    EXPECT_EQ(sheet.studio().post().hook.headline, u"Your Monday plan is lying"_qs);
+    EXPECT_TRUE(view.stylePicker()->isVisible());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.slideList()->tree()->topLevelItem(0)->childCount(), 5); // hook, three slides, call to action
+
+    // Typing into the hook's headline changes the post, marks the words as
+    // edited by hand, and redraws the preview.
+    auto* editor = editorAs<SlideEditor>(view);
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(sheet.drawn());
+    const QImage before = view.preview()->frame()->image();
+    editor->headline()->setFocus();
+    editor->headline()->selectAll();
+    QTest::keyClicks(editor->headline(), u"Mondays lie"_qs);
+    EXPECT_EQ(sheet.studio().post().hook.headline, u"Mondays lie"_qs);
+    EXPECT_EQ(sheet.studio().post().hook.textOrigin, ContentOrigin::aiDraftedHumanEdited);
+    // The editor kept its field (and the focus) through every keystroke.
+    EXPECT_EQ(editorAs<SlideEditor>(view), editor);
+    EXPECT_TRUE(editor->headline()->hasFocus());
+    ASSERT_TRUE(sheet.drawn());
+    EXPECT_NE(view.preview()->frame()->image(), before);
+
+    // A highlight the headline does not hold says so.
+    editor->highlight()->selectAll();
+    QTest::keyClicks(editor->highlight(), u"Tuesday"_qs);
+    EXPECT_EQ(editor->highlightStatus()->text(), u"\u201cTuesday\u201d isn't in the headline, so nothing is highlighted."_qs);
+
+    // The picture menu offers the product's screenshots and its icon.
+    QMenu* pictures = editor->pictureMenu()->menu();
+    pictures->popup(editor->pictureMenu()->mapToGlobal(QPoint()));
+    QStringList items;
+    for (QAction* item : pictures->actions())
+        items.append(item->menu() ? item->text() + QStringLiteral(" (%1)").arg(item->menu()->actions().size()) : item->text());
+    EXPECT_EQ(items, (QStringList{u"Choose File…"_qs, u"Product Screenshot (2)"_qs, u"Product Icon"_qs}));
+    pictures->actions()[2]->trigger();
+    pictures->close();
+    ASSERT_TRUE(sheet.studio().post().hook.image);
+    EXPECT_EQ(sheet.studio().post().hook.image->source, PostImage::Source::icon);
+    EXPECT_EQ(sheet.studio().post().hook.layout, PostLayout::inset);
+    EXPECT_EQ(editor->pictureMenu()->text(), u"Change Picture"_qs);
+
+    // Done stores the edited post and closes the sheet.
+    QTest::mouseClick(view.doneButton(), Qt::LeftButton);
+    EXPECT_EQ(sheet.fixture.closed, 1);
+    EXPECT_EQ(sheet.fixture.stored(sheet.studio().action().id)->post->hook.headline, u"Mondays lie"_qs);
+}
+
+TEST(PostStudioView, CaptionCountersFollowThePlatformsCounting)
+{
+    GrowthAction action = actionWithIdeas();
+    SocialPost post = *action.post;
+    post.concepts.clear();
+    post.slides[0].headline = u"Point"_qs;
+    post.platformIDs = {u"threads"_qs, u"x"_qs, u"pinterest"_qs};
+    post.caption = u"Main caption"_qs;
+    action.post = post;
+    Sheet sheet(action);
+    PostStudioView& view = *sheet.view;
+    sheet.select({PostSelection::Kind::captions});
+    auto* captions = editorAs<CaptionEditor>(view);
+    ASSERT_TRUE(captions);
+
+    // An empty X caption counts the main caption, weighted.
+    EXPECT_EQ(captions->counter(u"x"_qs)->text(), u"12/280"_qs);
+    QTest::keyClicks(captions->platformCaption(u"x"_qs), u"See https://tinyplanner.app/a/long/path"_qs);
+    EXPECT_EQ(captions->counter(u"x"_qs)->text(), u"27/280"_qs);
+    EXPECT_EQ(sheet.studio().post().captionOrigins->value(u"x"_qs), ContentOrigin::human);
+    // Two hashtags on Threads are one too many.
+    QTest::keyClicks(captions->platformCaption(u"threads"_qs), u"#plan #week"_qs);
+    EXPECT_TRUE(captions->hashtagWarning(u"threads"_qs)->isVisibleTo(captions));
+    EXPECT_EQ(captions->hashtagWarning(u"threads"_qs)->text(), u"1 hashtag over"_qs);
+    // Only Pinterest takes a title; an empty one counts the hook.
+    EXPECT_FALSE(captions->platformTitle(u"x"_qs));
+    ASSERT_TRUE(captions->platformTitle(u"pinterest"_qs));
+    EXPECT_EQ(captions->titleCounter(u"pinterest"_qs)->text(), QStringLiteral("Title: %1 of 100").arg(post.hook.headline.size()));
+    // The preview's caption follows the previewed platform.
+    sheet.studio().setPreviewID(u"x"_qs);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view.preview()->captionCount()->text(), u"Caption · 27/280"_qs);
+    // Clearing the language leaves none, not an empty one.
+    QTest::keyClicks(captions->language(), u"en"_qs);
+    EXPECT_EQ(sheet.studio().post().locale, u"en"_qs);
+    captions->language()->selectAll();
+    QTest::keyClick(captions->language(), Qt::Key_Backspace);
+    EXPECT_FALSE(sheet.studio().post().locale);
+}
+
+TEST(PostStudioView, SlidesAreAddedRemovedAndReorderedFromTheList)
+{
+    GrowthAction action = actionWithIdeas();
+    SocialPost post = *action.post;
+    post.concepts.clear();
+    post.slides = {PostFixtures::slide(u"One"_qs, 1), PostFixtures::slide(u"Two"_qs, 2), PostFixtures::slide(u"Three"_qs, 3)};
+    action.post = post;
+    Sheet sheet(action);
+    SlideList& list = *sheet.view->slideList();
+
+    sheet.select(PostSelection::slide(post.slides[0].id));
+    EXPECT_TRUE(list.removeButton()->isEnabled());
+    list.tree()->setFocus();
+    QTest::keyClick(list.tree(), Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(list.tree(), Qt::Key_Down, Qt::AltModifier);
+    QStringList order;
+    for (const PostSlide& slide : sheet.studio().post().slides)
+        order.append(slide.headline + QString::number(*slide.rank));
+    EXPECT_EQ(order, (QStringList{u"Two2"_qs, u"Three3"_qs, u"One1"_qs}));
+    EXPECT_EQ(sheet.studio().selection(), PostSelection::slide(post.slides[0].id));
+
+    QTest::mouseClick(list.addButton(), Qt::LeftButton);
+    ASSERT_EQ(sheet.studio().post().slides.size(), 4);
+    EXPECT_EQ(sheet.studio().post().slides[3].rank, 4);
+    EXPECT_EQ(sheet.studio().selection(), PostSelection::slide(sheet.studio().post().slides[3].id));
+    ASSERT_TRUE(editorAs<SlideEditor>(*sheet.view));
+
+    QTest::mouseClick(list.removeButton(), Qt::LeftButton);
+    EXPECT_EQ(sheet.studio().post().slides.size(), 3);
+    EXPECT_EQ(sheet.studio().selection(), PostSelection::slide(post.slides[0].id));
+    sheet.select({PostSelection::Kind::hook});
+    EXPECT_FALSE(list.removeButton()->isEnabled());
+}
+
+TEST(PostStudioView, PlatformsAreChosenAndTheExportIsReviewedAndWritten)
+{
+    GrowthAction action = actionWithIdeas();
+    SocialPost post = *action.post;
+    post.concepts.clear();
+    post.slides[0].headline = u"Point"_qs;
+    post.caption = u"Plan the week."_qs;
+    post.platformIDs = {u"instagram"_qs};
+    action.post = post;
+    Sheet sheet(action);
+    PostStudioView& view = *sheet.view;
+    EXPECT_EQ(view.platformsButton()->text(), u"1 Platform"_qs);
+    EXPECT_EQ(view.shareButton()->text(), u"Share Instagram…"_qs);
+
+    QTest::mouseClick(view.platformsButton(), Qt::LeftButton);
+    ASSERT_TRUE(view.platformChooser());
+    tick(view.platformChooser()->box(u"linkedin"_qs));
+    EXPECT_EQ(sheet.studio().post().platformIDs, (QList<QString>{u"instagram"_qs, u"linkedin"_qs}));
+    EXPECT_EQ(view.platformsButton()->text(), u"2 Platforms"_qs);
+    tick(view.platformChooser()->box(u"instagram"_qs));
+    tick(view.platformChooser()->box(u"linkedin"_qs));
+    EXPECT_EQ(view.platformsButton()->text(), u"Choose Platforms"_qs);
+    EXPECT_EQ(view.footerNote()->text(), u"Choose at least one platform to export."_qs);
+    EXPECT_FALSE(view.exportButton()->isEnabled());
+    EXPECT_TRUE(view.shareButton()->isEnabled());
+    tick(view.platformChooser()->box(u"x"_qs));
+    view.platformChooser()->parentWidget()->close();
+    EXPECT_EQ(view.shareButton()->text(), u"Share X…"_qs);
+
+    QTest::mouseClick(view.exportButton(), Qt::LeftButton);
+    EXPECT_EQ(view.footerNote()->text(), u"Checking export…"_qs);
+    EXPECT_FALSE(view.doneButton()->isEnabled());
+    ASSERT_TRUE(Studio::settle(sheet.studio()));
+    ASSERT_EQ(sheet.fixture.reviews.size(), 1);
+    ASSERT_EQ(sheet.fixture.revealed.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(QDir(sheet.fixture.revealed[0]).filePath(u"X/caption.txt"_qs)));
+    EXPECT_TRUE(view.doneButton()->isEnabled());
+    EXPECT_EQ(view.footerNote()->text(), QString::fromUtf8(PostStudioView::exportNote));
+}
+
+TEST(PostStudioView, PicturesInThreeSizesLightAndDark)
+{
+    const QSize sizes[] = {{960, 640}, {1040, 700}, {1440, 900}};
+    for (const bool dark : {false, true}) {
+        Appearance::apply(dark ? Appearance::Mode::dark : Appearance::Mode::light);
+        for (const QSize size : sizes) {
+            for (const bool ideas : {true, false}) {
+                GrowthAction action = actionWithIdeas();
+                if (!ideas) {
+                    SocialPost post = *action.post;
+                    const PostConcept idea = post.concepts[0];
+                    post = idea.applied(post);
+                    post.concepts.clear();
+                    action.post = post;
+                }
+                Sheet sheet(action, size);
+                if (!ideas)
+                    sheet.select(PostSelection::slide(sheet.studio().post().slides[0].id));
+                ASSERT_TRUE(sheet.drawn());
+                QCoreApplication::processEvents();
+                const QImage picture = sheet.view->grab().toImage();
+                EXPECT_EQ(picture.size(), size);
+                const QString name = QStringLiteral("studio-%1-%2x%3-%4.png")
+                                         .arg(ideas ? u"ideas"_qs : u"edit"_qs)
+                                         .arg(size.width())
+                                         .arg(size.height())
+                                         .arg(dark ? u"dark"_qs : u"light"_qs);
+                EXPECT_TRUE(picture.save(SlideFixtures::artifactPath(name)));
+            }
+        }
+    }
+    // The caption editor and the post check, once each way.
+    for (const bool dark : {false, true}) {
+        Appearance::apply(dark ? Appearance::Mode::dark : Appearance::Mode::light);
+        GrowthAction action = actionWithIdeas();
+        SocialPost post = action.post->concepts[0].applied(*action.post);
+        post.platformIDs = {u"threads"_qs, u"pinterest"_qs};
+        action.post = post;
+        Sheet sheet(action);
+        for (const PostSelection::Kind kind : {PostSelection::Kind::captions, PostSelection::Kind::check}) {
+            sheet.select({kind});
+            ASSERT_TRUE(sheet.drawn());
+            // Nothing in the pane is wider than its column.
+            EXPECT_LE(sheet.view->editor()->minimumSizeHint().width(), sheet.view->editor()->width());
+            const QString name = QStringLiteral("studio-%1-%2.png")
+                                     .arg(kind == PostSelection::Kind::captions ? u"captions"_qs : u"check"_qs)
+                                     .arg(dark ? u"dark"_qs : u"light"_qs);
+            EXPECT_TRUE(sheet.view->grab().toImage().save(SlideFixtures::artifactPath(name)));
+        }
+    }
+    Appearance::apply(Appearance::Mode::light);
+}
+
+TEST(PostStudioView, ThePostSheetOpensTheStudioForTheStoredAction)
+{
+    Studio fixture;
+    ProductStore products(fixture.folder.path(u"products.json"_qs));
+    ASSERT_TRUE(products.save(fixture.product));
+    GrowthAction action = actionWithIdeas();
+    ASSERT_TRUE(fixture.actions.save(action));
+    AppEnvironment environment;
+    environment.store = &products;
+    environment.actions = &fixture.actions;
+    environment.ai = fixture.ai.get();
+    environment.usage = &fixture.usage;
+    ViewTable table;
+    StudioViews::registerViews(table);
+
+    // The sheet carries the action as it was when opened; the studio gets the stored one.
+    GrowthAction opened = action;
+    opened.post = std::nullopt;
+    const std::unique_ptr<QDialog> sheet(table.sheet(environment, AppSheet::post(opened), nullptr));
+    auto* studio = qobject_cast<PostStudioView*>(sheet.get());
+    ASSERT_TRUE(studio);
+    EXPECT_EQ(studio->objectName(), u"postStudio"_qs);
+    EXPECT_EQ(studio->studio().post().concepts.size(), 3);
+    EXPECT_EQ(studio->studio().product().name, fixture.product.name);
+    EXPECT_EQ(studio->studio().mode(), StudioMode::ideas);
+}
