@@ -24,7 +24,9 @@ QDialog* openStudio(const AppEnvironment& environment, const GrowthAction& actio
     Product owner = product.value_or(Product{});
     if (!product)
         owner.id = action.productID;
-    return new PostStudioView(action, owner, environment.actions->actions(), environment.research->findings(),
+    // An environment without a research store (as in a bare shell) gives a studio without findings.
+    const QList<ResearchFinding> findings = environment.research ? environment.research->findings() : QList<ResearchFinding>{};
+    return new PostStudioView(action, owner, environment.actions->actions(), findings,
                               StudioStores{*environment.actions, environment.research, *environment.ai, *environment.usage},
                               StudioPlaces::standard(), {}, parent);
 }

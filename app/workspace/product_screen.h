@@ -20,6 +20,7 @@ class PlanStore;
 class ResearchStore;
 class Router;
 class ScheduleStore;
+class TessarynHandoffStore;
 
 // The product screen without its widgets: what it reads of the shared
 // stores for one product, its three confirmations and the flows they start.
@@ -38,6 +39,7 @@ public:
         AIUsageStore* usage = nullptr;
         ScheduleStore* schedules = nullptr;
         MeasurementStore* measurements = nullptr;
+        TessarynHandoffStore* handoffs = nullptr;
     };
     using Clock = std::function<QSCore::Date()>;
 

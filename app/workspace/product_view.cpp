@@ -1,6 +1,8 @@
 #include "product_view.h"
 
 #include "channels_tab.h"
+#include "companion/tessaryn_handoff_store.h"
+#include "companion/tessaryn_status_line.h"
 #include "data/action_store.h"
 #include "data/product_store.h"
 #include "details_tab.h"
@@ -266,6 +268,15 @@ QWidget* ProductView::makeTab()
         callbacks.openLink = m_hooks.openLink;
         callbacks.copy = m_hooks.copy;
         callbacks.now = m_hooks.now;
+        if (TessarynHandoffStore* handoffs = m_shared.handoffs) {
+            Router* router = m_shared.router;
+            const auto send = [router](const GrowthAction& action) { router->setSheet(AppSheet::sendToTessaryn(action)); };
+            callbacks.sendToTessaryn = send;
+            callbacks.tessarynStatus = [handoffs](const GrowthAction& action) { return handoffs->status(action); };
+            callbacks.statusLine = [handoffs, send](const GrowthAction& action, QWidget* parent) -> QWidget* {
+                return new TessarynStatusLine(*handoffs, action, [send, action] { send(action); }, {}, {}, parent);
+            };
+        }
         auto* tab = new PlanTab(product, m_screen->actions(), m_shared.plans->running(), m_planState, std::move(callbacks));
         tab->requestRebuild = [this] { m_deferred.schedule(); };
         m_planTab = tab;

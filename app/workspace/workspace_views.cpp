@@ -41,7 +41,8 @@ QWidget* productScreen(const AppEnvironment& environment, const QUuid& productID
     };
     return new ProductView(*it,
                            {environment.router, environment.actions, environment.research, environment.plans, environment.ai,
-                            environment.usage, environment.schedules, environment.measurements},
+                            environment.usage, environment.schedules, environment.measurements,
+                            environment.handoffs},
                            *environment.store, std::move(hooks), parent);
 }
 

@@ -1,6 +1,8 @@
 #include "workspace/action_editor.h"
+#include "workspace/action_row.h"
 #include "workspace/product_view.h"
 
+#include "companion/tessaryn_status_line.h"
 #include "data/action_store.h"
 #include "kit/next_step.h"
 #include "measurements/measurement_store.h"
@@ -37,12 +39,41 @@ class WorkspaceViewsTest : public ShellAppTest {
 protected:
     RootView* root() { return app->mainWindow()->rootView(); }
 
+    // Selects the product and returns its screen.
+    ProductView* openProduct(const Product& product)
+    {
+        router().setSelection(SidebarItem::product(product.id));
+        settle();
+        return qobject_cast<ProductView*>(root()->detail());
+    }
+
+    // A finding of the product, stored already chosen for the plan.
+    ResearchFinding storePlannedFinding(const Product& product, const QString& name, const QString& source = {})
+    {
+        ResearchFinding finding;
+        finding.id = QUuid::createUuid();
+        finding.productID = product.id;
+        finding.name = name;
+        finding.sourceURL = source;
+        finding.status = ResearchStatus::planned;
+        EXPECT_TRUE(environment().research->save(finding));
+        return finding;
+    }
+
+    GrowthAction storeAction(const Product& product, const QString& title)
+    {
+        GrowthAction action;
+        action.id = QUuid::createUuid();
+        action.productID = product.id;
+        action.title = title;
+        EXPECT_TRUE(environment().actions->save(action));
+        return action;
+    }
+
     // Opens the product's screen and adds an action through the editor.
     ActionEditor* addAction(const Product& inkwell)
     {
-        router().setSelection(SidebarItem::product(inkwell.id));
-        settle();
-        auto* screen = qobject_cast<ProductView*>(root()->detail());
+        ProductView* screen = openProduct(inkwell);
         EXPECT_TRUE(screen);
         if (!screen)
             return nullptr;
@@ -92,12 +123,8 @@ TEST_F(WorkspaceViewsTest, EachPublishedPlanOpensItsReviewSheetAndClosingItClear
     const Product inkwell = product(QStringLiteral("Inkwell"));
     storeProducts({inkwell});
     start();
-    ResearchFinding finding;
-    finding.id = QUuid::createUuid();
-    finding.productID = inkwell.id;
-    finding.name = QStringLiteral("Pen Pals Forum");
-    finding.sourceURL = QStringLiteral("https://penpals.example/forum");
-    finding.status = ResearchStatus::planned;
+    const ResearchFinding finding =
+        storePlannedFinding(inkwell, QStringLiteral("Pen Pals Forum"), QStringLiteral("https://penpals.example/forum"));
     const QJsonObject proposal{{QStringLiteral("title"), QStringLiteral("Answer three questions")},
                                {QStringLiteral("channel"), finding.name},
                                {QStringLiteral("reason"), QStringLiteral("Letter writers gather there")},
@@ -149,15 +176,8 @@ TEST_F(WorkspaceViewsTest, MakeAPostOpensTheStudioOverTheResearchStore)
     const Product inkwell = product(QStringLiteral("Inkwell"));
     storeProducts({inkwell});
     start();
-    ResearchFinding finding;
-    finding.id = QUuid::createUuid();
-    finding.productID = inkwell.id;
-    finding.name = QStringLiteral("The pen subreddit");
-    finding.status = ResearchStatus::planned;
-    ASSERT_TRUE(environment().research->save(finding));
-    router().setSelection(SidebarItem::product(inkwell.id));
-    settle();
-    auto* screen = qobject_cast<ProductView*>(root()->detail());
+    storePlannedFinding(inkwell, QStringLiteral("The pen subreddit"));
+    ProductView* screen = openProduct(inkwell);
     ASSERT_TRUE(screen);
     QAction* makePost = nullptr;
     for (QAction* entry : screen->moreMenu()->actions())
@@ -171,6 +191,54 @@ TEST_F(WorkspaceViewsTest, MakeAPostOpensTheStudioOverTheResearchStore)
     ASSERT_TRUE(studio);
     // The planned finding reaches the studio through the research store.
     EXPECT_TRUE(studio->studio().plannedIDs().contains(QStringLiteral("reddit")));
+}
+
+TEST_F(WorkspaceViewsTest, ActionRowsCarryTheHandoffStatusLineAndOfferSendingToTessaryn)
+{
+    const Product inkwell = product(QStringLiteral("Inkwell"));
+    storeProducts({inkwell});
+    start();
+    const GrowthAction action = storeAction(inkwell, QStringLiteral("Write the changelog"));
+    ProductView* screen = openProduct(inkwell);
+    ASSERT_TRUE(screen);
+    auto* row = screen->findChild<ActionRow*>(QStringLiteral("actionRow"));
+    ASSERT_TRUE(row);
+    // Never handed over: the line is there but hides itself.
+    auto* line = row->findChild<TessarynStatusLine*>();
+    ASSERT_TRUE(line);
+    EXPECT_FALSE(line->isVisibleTo(row));
+
+    std::unique_ptr<QMenu> menu(row->makeContextMenu(nullptr));
+    QAction* send = nullptr;
+    for (QAction* entry : menu->actions())
+        send = entry->text() == QStringLiteral("Send to Tessaryn\u2026") ? entry : send;
+    ASSERT_TRUE(send);
+    send->trigger();
+    settle();
+    ASSERT_TRUE(router().sheet());
+    EXPECT_EQ(router().sheet()->kind(), AppSheet::Kind::sendToTessaryn);
+    EXPECT_EQ(router().sheet()->actionSubject().id, action.id);
+
+    // Neither a completed action nor one the companion already follows is offered; a failed match is.
+    struct Case {
+        bool complete;
+        std::optional<TessarynHandoffStatus> status;
+        bool offered;
+    };
+    for (const Case& c : {Case{true, std::nullopt, false}, Case{false, TessarynHandoffStatus::waiting, false},
+                          Case{false, TessarynHandoffStatus::unmatched, true}}) {
+        GrowthAction shown = action;
+        shown.isComplete = c.complete;
+        ActionRow::Callbacks callbacks;
+        callbacks.sendToTessaryn = [] {};
+        callbacks.tessarynStatus = [c] { return c.status; };
+        ActionRow other(shown, false, callbacks);
+        menu.reset(other.makeContextMenu(nullptr));
+        bool offered = false;
+        for (QAction* entry : menu->actions())
+            offered |= entry->text() == QStringLiteral("Send to Tessaryn\u2026");
+        EXPECT_EQ(offered, c.offered) << c.complete << int(c.status.value_or(TessarynHandoffStatus::unmatched));
+    }
 }
 
 TEST_F(WorkspaceViewsTest, CreateOpensTheCampaignLinkSheetAndItsLinkFillsTheEditor)
@@ -203,20 +271,9 @@ TEST_F(WorkspaceViewsTest, TheResultsTabSharesTheGoalFlagAndTheGoalRuleFollowsTh
     inkwell.goal = QStringLiteral("A hundred signups");
     storeProducts({inkwell});
     start();
-    ResearchFinding finding;
-    finding.id = QUuid::createUuid();
-    finding.productID = inkwell.id;
-    finding.name = QStringLiteral("Pen Pals Forum");
-    finding.status = ResearchStatus::planned;
-    ASSERT_TRUE(environment().research->save(finding));
-    GrowthAction action;
-    action.id = QUuid::createUuid();
-    action.productID = inkwell.id;
-    action.title = QStringLiteral("Write the changelog");
-    ASSERT_TRUE(environment().actions->save(action));
-    router().setSelection(SidebarItem::product(inkwell.id));
-    settle();
-    auto* screen = qobject_cast<ProductView*>(root()->detail());
+    storePlannedFinding(inkwell, QStringLiteral("Pen Pals Forum"));
+    storeAction(inkwell, QStringLiteral("Write the changelog"));
+    ProductView* screen = openProduct(inkwell);
     ASSERT_TRUE(screen);
     ASSERT_TRUE(screen->tabButton(ProductTab::results));
 
