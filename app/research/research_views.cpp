@@ -1,6 +1,9 @@
 #include "research_views.h"
 
+#include "plan_review_view.h"
 #include "schedule_view.h"
+
+#include "data/action_store.h"
 #include "shell/app_environment.h"
 #include "shell/view_table.h"
 
@@ -12,6 +15,14 @@ void registerViews(ViewTable& table)
     table.sheets[AppSheet::Kind::schedule] = [](const AppEnvironment& env, const AppSheet& sheet, QWidget* parent) -> QDialog* {
         auto* view = new ScheduleView(sheet.productSubject(), *env.schedules, *env.ai, parent);
         view->setObjectName(QStringLiteral("scheduleSheet"));
+        return view;
+    };
+
+    // The root view clears the preview once this sheet closes; nothing is stored before the user confirms.
+    table.planReview = [](const AppEnvironment& env, const PlanPreview& preview, QWidget* parent) -> QDialog* {
+        auto* view = new PlanReviewView(
+            preview, [env](const QList<GrowthAction>& chosen) { return env.actions->addPlan(chosen); }, parent);
+        view->setObjectName(QStringLiteral("planReviewSheet"));
         return view;
     };
 }

@@ -8,6 +8,7 @@
 
 #include "data/action_store.h"
 #include "data/product_store.h"
+#include "research/plan_store.h"
 #include "work_export/work_restore.h"
 
 #include <QDialog>
@@ -70,6 +71,8 @@ RootView::RootView(const AppEnvironment& environment, QWidget* parent)
     connect(router, &Router::feedbackShownChanged, this, &RootView::updateFeedback);
     connect(router, &Router::restoreChanged, this, &RootView::updateRestore);
     connect(router, &Router::deletingChanged, this, &RootView::updateDeleting);
+    if (environment.plans)
+        connect(environment.plans, &PlanStore::previewChanged, this, &RootView::updatePlanReview);
     for (const ErrorSources::Source& source : m_errors.sources())
         source.observe(this, [this] { updateAlert(); });
 
@@ -82,13 +85,14 @@ RootView::RootView(const AppEnvironment& environment, QWidget* parent)
         updateFeedback();
         updateRestore();
         updateDeleting();
+        updatePlanReview();
         updateAlert();
     });
 }
 
 RootView::~RootView()
 {
-    for (QPointer<QDialog>* dialog : {&m_sheet, &m_feedback, &m_restoring, &m_deleting})
+    for (QPointer<QDialog>* dialog : {&m_sheet, &m_feedback, &m_restoring, &m_deleting, &m_planReview})
         delete dialog->data();
     delete m_alert.data();
 }
@@ -228,6 +232,31 @@ void RootView::updateDeleting()
     present(m_deleting, [this] {
         m_deleting = nullptr;
         m_environment.router->setDeleting(std::nullopt);
+    });
+}
+
+void RootView::updatePlanReview()
+{
+    PlanStore* plans = m_environment.plans;
+    const std::optional<PlanPreview> preview = plans ? plans->preview() : std::nullopt;
+    if (!preview || !m_environment.views->planReview) {
+        dismiss(m_planReview);
+        m_planReviewID = QUuid();
+        return;
+    }
+    // Every run publishes a new id, and each id gets a sheet of its own with fresh choices.
+    if (m_planReview && preview->id == m_planReviewID)
+        return;
+    dismiss(m_planReview);
+    m_planReviewID = preview->id;
+    m_planReview = m_environment.views->planReview(m_environment, *preview, sheetParent());
+    const QUuid id = preview->id;
+    present(m_planReview, [this, id] {
+        m_planReview = nullptr;
+        m_planReviewID = QUuid();
+        const auto& open = m_environment.plans->preview();
+        if (open && open->id == id)
+            m_environment.plans->clearPreview();
     });
 }
 

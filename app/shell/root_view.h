@@ -47,6 +47,7 @@ private:
     void updateFeedback();
     void updateRestore();
     void updateDeleting();
+    void updatePlanReview();
     void updateAlert();
 
     // Opens a dialog as a window-modal sheet of the main window (or of the
@@ -67,6 +68,8 @@ private:
     QPointer<QDialog> m_feedback;
     QPointer<QDialog> m_restoring;
     QPointer<QDialog> m_deleting;
+    QPointer<QDialog> m_planReview;
+    QUuid m_planReviewID;
     QPointer<ErrorAlert> m_alert;
     std::function<void()> m_alertClear;
 };

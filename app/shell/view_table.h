@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app_sheet.h"
+#include "research/plan_preview.h"
 
 #include <QUuid>
 #include <functional>
@@ -36,11 +37,14 @@ struct ViewTable {
     using FeedbackFactory = std::function<QDialog*(const AppEnvironment&, QWidget* parent)>;
     // Shown while the router holds a product waiting for its deletion to be confirmed.
     using DeleteConfirmationFactory = std::function<QDialog*(const AppEnvironment&, const Product& product, QWidget* parent)>;
+    // Shown while the plan store holds a preview, one sheet per preview id.
+    using PlanReviewFactory = std::function<QDialog*(const AppEnvironment&, const PlanPreview& preview, QWidget* parent)>;
 
     std::map<Screen, ScreenFactory> screens;
     std::map<AppSheet::Kind, SheetFactory> sheets;
     FeedbackFactory feedback;
     DeleteConfirmationFactory deleteConfirmation;
+    PlanReviewFactory planReview;
 
     // The view of that kind; every kind the shell shows must be registered.
     QWidget* screen(Screen kind, const AppEnvironment& environment, const std::optional<QUuid>& productID, QWidget* parent) const;

@@ -3,6 +3,7 @@
 #include "post_studio_view.h"
 
 #include "data/action_store.h"
+#include "research/research_store.h"
 #include "shell/app_environment.h"
 #include "shell/root_actions.h"
 #include "shell/view_table.h"
@@ -23,11 +24,11 @@ QDialog* openStudio(const AppEnvironment& environment, const GrowthAction& actio
     Product owner = product.value_or(Product{});
     if (!product)
         owner.id = action.productID;
-    // The research store has not joined the application's stores yet; the
-    // studio then works without findings.
-    return new PostStudioView(action, owner, environment.actions->actions(), {},
-                              StudioStores{*environment.actions, nullptr, *environment.ai, *environment.usage}, StudioPlaces::standard(),
-                              {}, parent);
+    // An environment without a research store (as in a bare shell) gives a studio without findings.
+    const QList<ResearchFinding> findings = environment.research ? environment.research->findings() : QList<ResearchFinding>{};
+    return new PostStudioView(action, owner, environment.actions->actions(), findings,
+                              StudioStores{*environment.actions, environment.research, *environment.ai, *environment.usage},
+                              StudioPlaces::standard(), {}, parent);
 }
 
 } // namespace Quillstar::StudioViews

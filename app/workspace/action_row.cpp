@@ -24,6 +24,7 @@ const QString completeLeadIn = QStringLiteral("Complete ");
 const QString editText = QStringLiteral("Edit");
 const QString editLeadIn = QStringLiteral("Edit ");
 const QString editMenu = QStringLiteral("Edit\u2026");
+const QString sendToTessarynMenu = QStringLiteral("Send to Tessaryn\u2026");
 const QString postHelp = QStringLiteral("Turn this action into finished slide posts for several platforms");
 const QString fromThisText = QStringLiteral("Make a Post from This");
 const QString fromThisHelp = QStringLiteral("Turn this action into finished slide posts for social platforms");
@@ -36,6 +37,7 @@ const QString copyDraftFor = QStringLiteral("Copy draft for ");
 const QString postSymbol = QStringLiteral("rectangle.stack.badge.plus");
 
 constexpr int detailsIndent = 28;
+constexpr int statusIndent = 28;
 
 QColor dotColor(ActionRowContent::Dot dot, const QPalette& palette)
 {
@@ -181,6 +183,13 @@ ActionRow::ActionRow(const GrowthAction& action, bool expanded, Callbacks callba
         line->addWidget(disclosure, 0, Qt::AlignTop);
     }
 
+    if (m_callbacks.statusLine) {
+        auto* status = new QHBoxLayout;
+        status->setContentsMargins(statusIndent, 0, 0, 0);
+        status->addWidget(m_callbacks.statusLine(this), 1);
+        body()->addLayout(status);
+    }
+
     if (showDetails)
         body()->addWidget(makeDetails());
 }
@@ -285,6 +294,13 @@ void ActionRow::open()
 QMenu* ActionRow::makeContextMenu(QWidget* parent)
 {
     auto* menu = new QMenu(parent);
+    if (m_callbacks.sendToTessaryn && !m_action.isComplete) {
+        const std::optional<TessarynHandoffStatus> status =
+            m_callbacks.tessarynStatus ? m_callbacks.tessarynStatus() : std::nullopt;
+        // After a failed match the user may send again.
+        if (!status || *status == TessarynHandoffStatus::unmatched)
+            menu->addAction(sendToTessarynMenu, this, [this] { m_callbacks.sendToTessaryn(); });
+    }
     menu->addAction(ActionRowContent::postMenuText(m_action), this, [this] { m_callbacks.makePost(); });
     menu->addAction(editMenu, this, [this] { m_callbacks.edit(); });
     return menu;

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "companion/tessaryn_handoff_status.h"
 #include "data/growth_action.h"
 #include "kit/card.h"
 
 #include <QUrl>
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 class QCheckBox;
@@ -28,6 +30,12 @@ public:
         std::function<void(bool expanded)> setExpanded;
         std::function<void(const QUrl&)> openLink;
         std::function<void(const QString&)> copy;
+        // Hands the action to Tessaryn; without it the menu does not offer it.
+        std::function<void()> sendToTessaryn;
+        // The action's hand-off status now, read when the menu opens.
+        std::function<std::optional<TessarynHandoffStatus>()> tessarynStatus;
+        // The line under the row that follows the action's hand-off status.
+        std::function<QWidget*(QWidget* parent)> statusLine;
     };
 
     ActionRow(const GrowthAction& action, bool expanded, Callbacks callbacks, QWidget* parent = nullptr);

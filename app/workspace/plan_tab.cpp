@@ -233,6 +233,11 @@ QWidget* PlanTab::makeItem(const Item& item)
     };
     row.openLink = m_callbacks.openLink;
     row.copy = m_callbacks.copy;
+    if (m_callbacks.sendToTessaryn) {
+        row.sendToTessaryn = [this, action] { m_callbacks.sendToTessaryn(action); };
+        row.tessarynStatus = [this, action] { return m_callbacks.tessarynStatus(action); };
+        row.statusLine = [this, action](QWidget* parent) { return m_callbacks.statusLine(action, parent); };
+    }
     return new ActionRow(action, m_state.expanded.contains(action.id), std::move(row), this);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "companion/tessaryn_handoff_status.h"
 #include "data/growth_action.h"
 #include "data/product.h"
 #include "plan_sections.h"
@@ -41,6 +42,10 @@ public:
         std::function<void(const QUrl&)> openLink;
         std::function<void(const QString&)> copy;
         std::function<QSCore::Date()> now;
+        // The companion's hand-off: all three or none.
+        std::function<void(const GrowthAction&)> sendToTessaryn;
+        std::function<std::optional<TessarynHandoffStatus>(const GrowthAction&)> tessarynStatus;
+        std::function<QWidget*(const GrowthAction&, QWidget* parent)> statusLine;
     };
 
     static constexpr int rowBatch = 25;

@@ -37,8 +37,8 @@ struct Inputs {
     ProductTab tab = ProductTab::plan;
     bool researchRunning = false;
     bool planRunning = false;
-    // Whether the product has a measured goal; nothing while this build keeps
-    // no measurements, and then no goal card is offered.
+    // Whether the product has a measured goal; nothing without a measurement
+    // store, and then no goal card is offered.
     std::optional<bool> hasGoal;
     QSCore::Date now;
 };

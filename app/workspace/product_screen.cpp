@@ -1,3 +1,4 @@
+#include "measurements/measurement_store.h"
 #include "product_screen.h"
 
 #include "ai_settings/ai_settings.h"
@@ -61,6 +62,13 @@ void ProductScreen::setProduct(Product product) { m_product = std::move(product)
 QList<ResearchFinding> ProductScreen::findings() const { return ofProduct(m_shared.research->findings(), m_product.id); }
 
 QList<GrowthAction> ProductScreen::actions() const { return ofProduct(m_shared.actions->actions(), m_product.id); }
+
+std::optional<bool> ProductScreen::hasGoal() const
+{
+    if (!m_shared.measurements)
+        return std::nullopt;
+    return !ofProduct(m_shared.measurements->data().goals, m_product.id).isEmpty();
+}
 
 std::optional<ProductNextStep::Card> ProductScreen::nextStep() const
 {

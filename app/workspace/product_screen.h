@@ -15,9 +15,12 @@ namespace Quillstar {
 class ActionStore;
 class AISettings;
 class AIUsageStore;
+class MeasurementStore;
 class PlanStore;
 class ResearchStore;
 class Router;
+class ScheduleStore;
+class TessarynHandoffStore;
 
 // The product screen without its widgets: what it reads of the shared
 // stores for one product, its three confirmations and the flows they start.
@@ -34,6 +37,9 @@ public:
         PlanStore* plans = nullptr;
         AISettings* ai = nullptr;
         AIUsageStore* usage = nullptr;
+        ScheduleStore* schedules = nullptr;
+        MeasurementStore* measurements = nullptr;
+        TessarynHandoffStore* handoffs = nullptr;
     };
     using Clock = std::function<QSCore::Date()>;
 
@@ -59,8 +65,8 @@ public:
     QList<ResearchFinding> findings() const;
     QList<GrowthAction> actions() const;
 
-    // Nothing while this build keeps no measurements.
-    std::optional<bool> hasGoal() const { return std::nullopt; }
+    // Whether the product has a measured goal; nothing without a measurement store.
+    std::optional<bool> hasGoal() const;
     std::optional<ProductNextStep::Card> nextStep() const;
     // Carries out the button of the card `nextStep` gives now.
     void runNextStep();
@@ -76,7 +82,7 @@ public:
     // Closes the confirmation; `confirmed` runs its flow.
     void answer(Confirmation confirmation, bool confirmed);
 
-    // Handed two-way to the Results tab once it joins.
+    // Handed two-way to the Results tab.
     bool showGoal() const { return m_showGoal; }
     void setShowGoal(bool show);
 

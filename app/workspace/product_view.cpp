@@ -1,6 +1,8 @@
 #include "product_view.h"
 
-#include "channels_tab_slot.h"
+#include "channels_tab.h"
+#include "companion/tessaryn_handoff_store.h"
+#include "companion/tessaryn_status_line.h"
 #include "data/action_store.h"
 #include "data/product_store.h"
 #include "details_tab.h"
@@ -9,6 +11,7 @@
 #include "kit/symbol.h"
 #include "kit/text_label.h"
 #include "kit/theme.h"
+#include "measurements/measurement_store.h"
 #include "research/plan_store.h"
 #include "research/research_finding.h"
 #include "research/research_store.h"
@@ -36,8 +39,8 @@ const QString restartText = QStringLiteral("Restart Plan from Today\u2026");
 const QString deleteText = QStringLiteral("Delete Product\u2026");
 const QString sectionLabel = QStringLiteral("Section");
 
-// The tabs this build has; the Results tab joins with the measurements.
-constexpr std::array<ProductTab, 3> shownTabs = {ProductTab::plan, ProductTab::channels, ProductTab::details};
+constexpr std::array<ProductTab, 4> shownTabs = {ProductTab::plan, ProductTab::channels, ProductTab::results,
+                                                 ProductTab::details};
 
 QToolButton* linkButton(const QString& text, QWidget* parent)
 {
@@ -73,6 +76,8 @@ ProductView::ProductView(const Product& product, ProductScreen::Shared shared, P
     m_tabs = new QButtonGroup(this);
     m_tabs->setExclusive(true);
     for (ProductTab tab : shownTabs) {
+        if (tab == ProductTab::results && !m_hooks.resultsTab)
+            continue;
         auto* button = new QPushButton(title(tab), picker);
         button->setCheckable(true);
         button->setObjectName(QStringLiteral("tab") + title(tab));
@@ -103,7 +108,20 @@ ProductView::ProductView(const Product& product, ProductScreen::Shared shared, P
         }
         later();
     });
+    if (m_shared.measurements)
+        // The Results tab follows the store itself; only the next step's goal rule needs this screen rebuilt.
+        connect(m_shared.measurements, &MeasurementStore::changed, this, [this, later] {
+            if (m_screen->hasGoal() != m_hadGoal)
+                later();
+        });
     connect(m_screen, &ProductScreen::flagsChanged, this, &ProductView::showAlerts);
+    // The Results tab reads the flag through its getter; it only needs to hear that it moved.
+    connect(m_screen, &ProductScreen::flagsChanged, this, [this] {
+        if (m_resultsTab && m_screen->showGoal() != m_shownGoal) {
+            m_shownGoal = m_screen->showGoal();
+            m_resultsTab->showGoalChanged();
+        }
+    });
     rebuild();
 }
 
@@ -136,6 +154,8 @@ void ProductView::rebuild()
     const int scroll = m_page->verticalScrollBar()->value();
     m_page->clear();
     m_planTab = nullptr;
+    m_resultsTab = nullptr;
+    m_hadGoal = m_screen->hasGoal();
     m_page->addWidget(makeHeader());
     if (const std::optional<ProductNextStep::Card> card = m_screen->nextStep()) {
         auto* next = new NextStep(card->title, card->button, card->running, [this] { m_screen->runNextStep(); });
@@ -248,15 +268,42 @@ QWidget* ProductView::makeTab()
         callbacks.openLink = m_hooks.openLink;
         callbacks.copy = m_hooks.copy;
         callbacks.now = m_hooks.now;
+        if (TessarynHandoffStore* handoffs = m_shared.handoffs) {
+            Router* router = m_shared.router;
+            const auto send = [router](const GrowthAction& action) { router->setSheet(AppSheet::sendToTessaryn(action)); };
+            callbacks.sendToTessaryn = send;
+            callbacks.tessarynStatus = [handoffs](const GrowthAction& action) { return handoffs->status(action); };
+            callbacks.statusLine = [handoffs, send](const GrowthAction& action, QWidget* parent) -> QWidget* {
+                return new TessarynStatusLine(*handoffs, action, [send, action] { send(action); }, {}, {}, parent);
+            };
+        }
         auto* tab = new PlanTab(product, m_screen->actions(), m_shared.plans->running(), m_planState, std::move(callbacks));
         tab->requestRebuild = [this] { m_deferred.schedule(); };
         m_planTab = tab;
         return tab;
     }
-    case ProductTab::channels:
-        return makeChannelsTab(product, m_screen->findings(), [this] { m_screen->ask(ProductScreen::Confirmation::research); },
-                               nullptr);
-    case ProductTab::results: return nullptr;
+    case ProductTab::channels: {
+        ChannelsTab::Actions actions;
+        actions.research = [this] { m_screen->ask(ProductScreen::Confirmation::research); };
+        actions.openFinding = [this](const ResearchFinding& finding) { m_shared.router->setSheet(AppSheet::finding(finding)); };
+        actions.openSchedule = [this] { m_shared.router->setSheet(AppSheet::schedule(m_screen->product())); };
+        actions.openLink = [this](const QString& link) {
+            const QUrl url(link, QUrl::StrictMode);
+            if (url.isValid() && ResearchFinding::usableURL(link))
+                m_hooks.openLink(url);
+        };
+        ScheduleClock clock;
+        clock.now = m_hooks.now;
+        return new ChannelsTab(product, *m_shared.research, *m_shared.schedules, std::move(actions), nullptr, clock);
+    }
+    case ProductTab::results: {
+        if (!m_hooks.resultsTab)
+            return nullptr;
+        ResultsTab::Flag showGoal{[this] { return m_screen->showGoal(); }, [this](bool show) { m_screen->setShowGoal(show); }};
+        m_shownGoal = m_screen->showGoal();
+        m_resultsTab = m_hooks.resultsTab(product, std::move(showGoal)); // opens the goal editor itself if asked
+        return m_resultsTab;
+    }
     case ProductTab::details: return new DetailsTab(product, [this] { m_screen->deleteProduct(); });
     }
     return nullptr;

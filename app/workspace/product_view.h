@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/deferred_rebuild.h"
+#include "measurements/results_tab.h"
 #include "plan_tab.h"
 #include "product_screen.h"
 
@@ -32,6 +33,8 @@ public:
         std::function<void(const QUrl&)> openLink;  // the default browser unless a test says otherwise
         std::function<void(const QString&)> copy;   // the clipboard unless a test says otherwise
         std::function<QSCore::Date()> now = &QSCore::Date::now;
+        // Builds the Results tab over the application's measurements; without it the tab is not offered.
+        std::function<ResultsTab*(const Product&, ResultsTab::Flag)> resultsTab;
     };
 
     ProductView(const Product& product, ProductScreen::Shared shared, ProductStore& products, Hooks hooks,
@@ -47,6 +50,7 @@ public:
     QMenu* moreMenu();
     QMessageBox* alert(ProductScreen::Confirmation confirmation) const;
     PlanTab* planTab() const { return m_planTab; }
+    ResultsTab* resultsTab() const { return m_resultsTab; }
     Page* page() const { return m_page; }
 
 private:
@@ -68,7 +72,10 @@ private:
     QToolButton* m_more = nullptr;
     QMenu* m_moreMenu = nullptr;
     QPointer<PlanTab> m_planTab;
+    QPointer<ResultsTab> m_resultsTab;
     std::map<ProductScreen::Confirmation, QPointer<QMessageBox>> m_alerts;
+    bool m_shownGoal = false;
+    std::optional<bool> m_hadGoal;
     DeferredRebuild m_deferred;
 };
 

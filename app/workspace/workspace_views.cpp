@@ -6,6 +6,8 @@
 #include "product_view.h"
 
 #include "data/product_store.h"
+#include "measurements/measurements_views.h"
+#include "research/campaign_link_view.h"
 #include "research/research_store.h"
 #include "shell/app_environment.h"
 #include "shell/root_actions.h"
@@ -29,6 +31,9 @@ QWidget* productScreen(const AppEnvironment& environment, const QUuid& productID
     ProductView::Hooks hooks;
     // Only links that passed the usable-link test reach this.
     hooks.openLink = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    hooks.resultsTab = [environment](const Product& product, ResultsTab::Flag showGoal) {
+        return MeasurementsViews::resultsTab(environment, product, std::move(showGoal));
+    };
     hooks.copy = [](const QString& text) {
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->clear();
@@ -36,7 +41,8 @@ QWidget* productScreen(const AppEnvironment& environment, const QUuid& productID
     };
     return new ProductView(*it,
                            {environment.router, environment.actions, environment.research, environment.plans, environment.ai,
-                            environment.usage},
+                            environment.usage, environment.schedules, environment.measurements,
+                            environment.handoffs},
                            *environment.store, std::move(hooks), parent);
 }
 
@@ -50,7 +56,14 @@ QDialog* actionEditor(const AppEnvironment& environment, const AppSheet& sheet, 
     arguments.destination = RootActions::destination(environment, action);
     arguments.deleteAction = [environment, id] { RootActions::deleteAction(environment, id); };
     arguments.save = [environment](const GrowthAction& edited) { RootActions::saveAction(environment, edited); };
-    // The campaign link sheet joins with its own subsystem; until then "Create…" is not offered.
+    arguments.openCampaignLink = [](QWidget* over, const QString& destination, const QString& source,
+                                    std::function<void(QString)> use) {
+        auto* sheet = new CampaignLinkView(destination, source, [use](const QString& link) { use(link); }, over);
+        sheet->setObjectName(QStringLiteral("campaignLinkSheet"));
+        sheet->setWindowModality(Qt::WindowModal);
+        sheet->setAttribute(Qt::WA_DeleteOnClose);
+        sheet->open();
+    };
     return new ActionEditor(std::move(arguments), parent);
 }
 

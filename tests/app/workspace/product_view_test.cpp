@@ -8,8 +8,11 @@
 #include "kit/text_label.h"
 #include "research/plan_store.h"
 #include "research/research_store.h"
+#include "research/schedule_store.h"
 #include "shell/router.h"
 #include "workspace/action_row.h"
+#include "workspace/channels_tab.h"
+#include "workspace/finding_card.h"
 #include "workspace/details_tab.h"
 
 #include "tests/app/workspace/workspace_fixture.h"
@@ -71,7 +74,8 @@ struct Screen {
             hooks.copy = [this](const QString& text) { copied.append(text); };
             hooks.now = [] { return now; };
             m_view = std::make_unique<ProductView>(
-                product, ProductScreen::Shared{&router, &actions, &research, &plans, route.settings.get(), &route.usage},
+                product, ProductScreen::Shared{&router, &actions, &research, &plans, route.settings.get(), &route.usage,
+                                      &schedules},
                 products, hooks);
             m_view->resize(900, 900);
             m_view->show();
@@ -92,6 +96,7 @@ struct Screen {
     ActionStore actions{route.folder.path("actions.json")};
     ResearchStore research{route.folder.path("research.json"), [] { return now; }};
     PlanStore plans;
+    ScheduleStore schedules{route.folder.path("schedules.json")};
     Product product;
     QList<QUrl> opened;
     QStringList copied;
@@ -129,11 +134,11 @@ TEST(ProductView, ResearchChannelsEndToEndShowsFindingsAndGeneratesAPlan)
     ASSERT_TRUE(TestSupport::processEventsUntil([&] { return !s.research.running(); }));
     s.settle();
     // The Channels tab shows the new finding.
-    QWidget* channels = view.findChild<QWidget*>(QStringLiteral("channelsTabPlaceholder"));
+    ChannelsTab* channels = view.findChild<ChannelsTab*>();
     ASSERT_TRUE(channels);
     bool shown = false;
-    for (TextLabel* label : channels->findChildren<TextLabel*>())
-        shown |= label->text() == "Sea Kayak Forum";
+    for (FindingCard* card : channels->cards())
+        shown |= card->finding().name == "Sea Kayak Forum";
     EXPECT_TRUE(shown);
 
     // Selected for the plan, the next step creates the plan after its confirmation.
@@ -365,3 +370,41 @@ TEST(ProductView, DetailsTabShowsStoredValuesAndPlaceholders)
 }
 
 } // namespace
+
+TEST(ProductView, ChannelsTabOpensTheFindingAndScheduleSheetsAndUsableLinks)
+{
+    Screen s;
+    ResearchFinding finding;
+    finding.id = QUuid::createUuid();
+    finding.productID = s.product.id;
+    finding.name = QStringLiteral("Sea Kayak Forum");
+    finding.sourceURL = QStringLiteral("https://seakayak.example/forum");
+    finding.researchedAt = now;
+    ASSERT_TRUE(s.research.save(finding));
+    s.router.setTab(ProductTab::channels);
+    ProductView& view = s.view();
+    view.rebuildNow();
+    ChannelsTab* channels = view.findChild<ChannelsTab*>();
+    ASSERT_TRUE(channels);
+    EXPECT_FALSE(view.findChild<QWidget*>(QStringLiteral("channelsTabPlaceholder")));
+
+    QTest::mouseClick(channels->addChannelButton(), Qt::LeftButton);
+    ASSERT_TRUE(s.router.sheet());
+    EXPECT_EQ(s.router.sheet()->kind(), AppSheet::Kind::finding);
+    EXPECT_EQ(s.router.sheet()->findingSubject().productID, s.product.id);
+    EXPECT_NE(s.router.sheet()->findingSubject().id, finding.id);
+
+    QTest::mouseClick(channels->scheduleButton(), Qt::LeftButton);
+    ASSERT_TRUE(s.router.sheet());
+    EXPECT_EQ(s.router.sheet()->kind(), AppSheet::Kind::schedule);
+    EXPECT_EQ(s.router.sheet()->productSubject().id, s.product.id);
+
+    ASSERT_EQ(channels->cards().size(), 1);
+    FindingCard* card = channels->cards().front();
+    ASSERT_TRUE(card->sourceLink());
+    QTest::mouseClick(card->sourceLink(), Qt::LeftButton);
+    EXPECT_EQ(s.opened, QList<QUrl>{QUrl(finding.sourceURL)});
+
+    QTest::mouseClick(channels->researchButton(), Qt::LeftButton);
+    EXPECT_TRUE(view.alert(Confirmation::research));
+}

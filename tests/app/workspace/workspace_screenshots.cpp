@@ -10,6 +10,7 @@
 #include "data/product_store.h"
 #include "research/plan_store.h"
 #include "research/research_store.h"
+#include "research/schedule_store.h"
 #include "shell/appearance.h"
 #include "shell/router.h"
 
@@ -65,6 +66,7 @@ struct SampleWork {
     ActionStore actions{route.folder.path("actions.json")};
     ResearchStore research{route.folder.path("research.json")};
     PlanStore plans;
+    ScheduleStore schedules{route.folder.path("schedules.json")};
 };
 
 const TestSupport::ChildMode screenshots("workspace-screenshots", [](const QStringList& arguments) {
@@ -80,7 +82,8 @@ const TestSupport::ChildMode screenshots("workspace-screenshots", [](const QStri
         for (const ProductTab tab : {ProductTab::plan, ProductTab::channels, ProductTab::details}) {
             work.router.setTab(tab);
             ProductView view(work.product,
-                             {&work.router, &work.actions, &work.research, &work.plans, work.route.settings.get(), &work.route.usage},
+                             {&work.router, &work.actions, &work.research, &work.plans, work.route.settings.get(), &work.route.usage,
+                              &work.schedules},
                              work.products, {[](const QUrl&) {}, [](const QString&) {}, &QSCore::Date::now});
             view.resize(900, 820);
             view.show();
