@@ -16,14 +16,14 @@ enum class Direction { forward, backward };
 // Walks the days from the date's own day (offsets 0…days−1 forward, or
 // 0…−(days−1) backward) and returns the first slot that `accept` takes.
 template <class Accept>
-std::optional<Date> findSlot(const RunSchedule& schedule, Date date, const RunSchedule::Calendar& spec, int days,
+std::optional<Date> findSlot(const RunSchedule& schedule, Date date, const RunSchedule::Calendar& calendarKind, int days,
                              Direction direction, Accept accept)
 {
     // An hour a file may hold but the application never writes gives no slot,
     // rather than a time the calendar rolls into another day.
     if (schedule.hour < 0 || schedule.hour > 23 || schedule.weekdays.isEmpty())
         return std::nullopt;
-    const std::unique_ptr<icu::Calendar> calendar = IcuCalendar::make(spec.type, spec.timeZoneID);
+    const std::unique_ptr<icu::Calendar> calendar = IcuCalendar::make(calendarKind.type, calendarKind.timeZoneID);
     if (!calendar)
         return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;

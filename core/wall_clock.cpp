@@ -9,9 +9,9 @@ namespace QSCore::WallClock {
 using IcuCalendar::fromUDate;
 using IcuCalendar::toUDate;
 
-Date startOfMonth(Date date, const RunSchedule::Calendar& spec)
+Date startOfMonth(Date date, const RunSchedule::Calendar& calendarKind)
 {
-    const auto calendar = IcuCalendar::make(spec.type, spec.timeZoneID);
+    const auto calendar = IcuCalendar::make(calendarKind.type, calendarKind.timeZoneID);
     if (!calendar || !std::isfinite(date.seconds))
         return date;
     UErrorCode status = U_ZERO_ERROR;
@@ -22,11 +22,11 @@ Date startOfMonth(Date date, const RunSchedule::Calendar& spec)
     return start ? fromUDate(*start) : date;
 }
 
-std::optional<Date> next(Date after, int hour, int minute, const RunSchedule::Calendar& spec)
+std::optional<Date> next(Date after, int hour, int minute, const RunSchedule::Calendar& calendarKind)
 {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || !std::isfinite(after.seconds))
         return std::nullopt;
-    const auto calendar = IcuCalendar::make(spec.type, spec.timeZoneID);
+    const auto calendar = IcuCalendar::make(calendarKind.type, calendarKind.timeZoneID);
     if (!calendar)
         return std::nullopt;
     UErrorCode status = U_ZERO_ERROR;

@@ -10,12 +10,16 @@
 #include "kit/theme.h"
 #include "work_export/work_export_panel.h"
 #include "work_export/work_report_panel.h"
+#include "work_export/work_stores.h"
 
 #include "companion/tessaryn_import.h"
 #include "slide_render/slide_renderer.h"
 
 #include "ai_settings/ai_settings_view.h"
+#include "data/product_store.h"
 #include "data/user_defaults.h"
+#include "research/research_store.h"
+#include "research/schedule_store.h"
 #include "shell/data_settings_view.h"
 
 #include <QApplication>
@@ -41,9 +45,9 @@ QIcon trayIcon()
 QuillstarApp::QuillstarApp() : QuillstarApp(Options{}) {}
 
 QuillstarApp::QuillstarApp(Options options)
-    : m_ai(options.defaults ? *options.defaults : UserDefaults::standard()),
+    : m_workStores(createWorkStores(m_stores)), m_ai(options.defaults ? *options.defaults : UserDefaults::standard()),
       m_plans([this](const QUuid& productID) {
-          const QList<Product>& products = m_store.products();
+          const QList<Product>& products = m_stores.store->products();
           return std::any_of(products.begin(), products.end(), [&](const Product& p) { return p.id == productID; });
       }),
       m_updates(options.updates), m_views(applicationViews()), m_options(std::move(options))
@@ -88,16 +92,10 @@ QuillstarApp::~QuillstarApp()
 
 AppEnvironment QuillstarApp::environment()
 {
-    AppEnvironment environment;
-    environment.store = &m_store;
-    environment.actions = &m_actions;
-    environment.research = &m_research;
+    AppEnvironment environment = m_stores;
     environment.ai = &m_ai;
     environment.plans = &m_plans;
-    environment.measurements = &m_measurements;
-    environment.schedules = &m_schedules;
     environment.usage = &m_usage;
-    environment.schedules = &m_schedules;
     environment.router = &m_router;
     environment.updates = &m_updates;
     environment.handoffs = &m_handoffs;
@@ -142,7 +140,7 @@ void QuillstarApp::showSettings()
 SettingsWindow* QuillstarApp::makeSettingsWindow()
 {
     auto* aiTab = new AISettingsView(m_ai, m_usage);
-    auto* window = new SettingsWindow(m_store, *m_options.defaults, aiTab);
+    auto* window = new SettingsWindow(*m_stores.store, *m_options.defaults, aiTab);
     window->setObjectName(QStringLiteral("settingsWindow"));
     DataSettingsView* data = window->dataTab();
     data->onExport = m_options.work.exportWork;
@@ -175,7 +173,8 @@ void QuillstarApp::exportWork()
 
 void QuillstarApp::exportReport()
 {
-    if (auto failure = WorkReportPanel::exportReport(panelParent(), m_store, m_actions, m_research, m_measurements))
+    if (auto failure = WorkReportPanel::exportReport(panelParent(), *m_stores.store, *m_stores.actions, *m_stores.research,
+                                                       *m_stores.measurements))
         m_router.setErrorMessage(std::move(failure));
 }
 
@@ -187,8 +186,8 @@ void QuillstarApp::startRestore()
 void QuillstarApp::startupTask()
 {
     m_updates.start();
-    TessarynImport::importMissingIcons(m_store);
-    m_schedules.start(m_store, m_research, m_ai, m_usage);
+    TessarynImport::importMissingIcons(*m_stores.store);
+    m_stores.schedules->start(*m_stores.store, *m_stores.research, m_ai, m_usage);
     // Done here, before any post is drawn, so the first export does not wait for it.
     SlideRender::SlideRenderer::loadFonts();
 }

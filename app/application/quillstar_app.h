@@ -11,18 +11,15 @@
 #include "ai_settings/ai_settings.h"
 #include "ai_settings/ai_usage_store.h"
 #include "companion/tessaryn_handoff_store.h"
-#include "data/action_store.h"
-#include "data/product_store.h"
-#include "measurements/measurement_store.h"
+#include "data/json_store.h"
 #include "research/plan_store.h"
-#include "research/research_store.h"
-#include "research/schedule_store.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
 #include <memory>
+#include <vector>
 
 class QSystemTrayIcon;
 
@@ -33,8 +30,8 @@ class UserDefaults;
 
 // The application: it owns every store for the life of the process, the main
 // window, the settings window and the tray icon with its menu. The stores
-// are created in this fixed order, each reading its own file; a store that
-// joins the application is one more member, in its place in the order.
+// are created in a fixed order, each reading its own file: first the files
+// of the user's work, as `workStores` lists them, then the members below.
 class QuillstarApp : public QObject {
     Q_OBJECT
 
@@ -93,14 +90,12 @@ private:
     // The window a command's panel belongs to: the active one, else the main window.
     QWidget* panelParent() const;
 
-    // Declaration order is start-up order.
-    ProductStore m_store;
-    ActionStore m_actions;
-    ResearchStore m_research;
+    // Declaration order is start-up order. `m_stores` holds the typed
+    // pointers to the work stores that `m_workStores` owns.
+    AppEnvironment m_stores;
+    std::vector<std::unique_ptr<JsonStore>> m_workStores;
     AISettings m_ai;
     PlanStore m_plans;
-    MeasurementStore m_measurements;
-    ScheduleStore m_schedules;
     AIUsageStore m_usage;
     Router m_router;
     Updates m_updates;

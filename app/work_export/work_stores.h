@@ -2,6 +2,8 @@
 
 #include <QUuid>
 #include <array>
+#include <memory>
+#include <vector>
 
 namespace Quillstar {
 
@@ -13,6 +15,9 @@ struct WorkStore {
     const char* fileName;
     // The title of the main window's alert when the store fails to save.
     const char* alertTitle;
+    // Creates the store on its file in the data folder and makes it the
+    // environment's member of its type; the caller owns it.
+    std::unique_ptr<JsonStore> (*create)(AppEnvironment& environment);
     // The live store of the file.
     JsonStore* (*store)(const AppEnvironment& environment);
     // Removes what the store keeps for a deleted product; false when that
@@ -27,8 +32,12 @@ struct WorkStore {
 // shows their errors in this order, the work export embeds their files in
 // this order, and product deletion (ProductDeletion::run) runs their steps.
 // A store that joins the application is one entry here (see
-// work_stores.cpp), plus its member in QuillstarApp and AppEnvironment,
-// which give the views its type.
+// work_stores.cpp) naming its typed pointer in AppEnvironment, through which
+// the views reach it; the application creates the stores from this list.
 extern const std::array<WorkStore, 5> workStores;
+
+// Creates every store of `workStores` in order and fills their members of
+// `environment`.
+std::vector<std::unique_ptr<JsonStore>> createWorkStores(AppEnvironment& environment);
 
 } // namespace Quillstar

@@ -11,6 +11,8 @@
 #include "feedback/feedback_sheet_model.h"
 #include "shell/main_window.h"
 #include "application/quillstar_app.h"
+#include "data/action_store.h"
+#include "data/product_store.h"
 #include "shell/root_view.h"
 #include "shell/settings_window.h"
 #include "kit/sheet_scaffold.h"

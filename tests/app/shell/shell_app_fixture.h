@@ -1,6 +1,11 @@
 #pragma once
 
 #include "application/quillstar_app.h"
+#include "data/action_store.h"
+#include "data/product_store.h"
+#include "measurements/measurement_store.h"
+#include "research/research_store.h"
+#include "research/schedule_store.h"
 #include "data/user_defaults.h"
 #include "tests/app/updates/update_test_support.h"
 
