@@ -14,6 +14,7 @@
 #include "data/json_store.h"
 #include "tests/app/shell/shell_app_fixture.h"
 #include "tests/support/event_wait.h"
+#include "tests/support/sample_records.h"
 
 #include <QApplication>
 #include <QDir>
@@ -67,16 +68,16 @@ protected:
     void addWork(const Product& product)
     {
         AppEnvironment env = environment();
-        GrowthAction action{QSCore::newUuid(), product.id, QStringLiteral("Show HN"), {}, {}, false, QSCore::Date::now()};
-        ASSERT_TRUE(env.actions->save(action));
-        ResearchFinding finding{.id = QSCore::newUuid(), .productID = product.id, .name = QStringLiteral("Indie Hackers")};
+        const QSCore::Date now = QSCore::Date::now();
+        ASSERT_TRUE(env.actions->save(Samples::action(product.id, QStringLiteral("Show HN"), {.createdAt = now})));
+        ResearchFinding finding = Samples::finding(product.id, QStringLiteral("Indie Hackers"));
         finding.sourceURL = QStringLiteral("https://www.indiehackers.com");
         ASSERT_TRUE(env.research->save(finding));
-        const QSCore::Date now = QSCore::Date::now();
-        MeasuredGoal goal{.productID = product.id, .metric = QStringLiteral("Signups"), .target = 100,
-                          .start = now.addingSeconds(-86400), .end = now.addingSeconds(86400 * 30)};
+        MeasuredGoal goal = Samples::goal(product.id);
+        goal.start = now.addingSeconds(-Samples::day);
+        goal.end = now.addingSeconds(30 * Samples::day);
         ASSERT_TRUE(env.measurements->addGoal(goal));
-        ASSERT_TRUE(env.measurements->addReading(GoalReading{.goalID = goal.id, .through = now, .value = 40, .source = QStringLiteral("Stripe")}));
+        ASSERT_TRUE(env.measurements->addReading(Samples::reading(goal, 40, now)));
         ProductSchedule schedule{.productID = product.id, .weekdays = {2}, .hour = 9, .enabled = true};
         ASSERT_TRUE(env.schedules->save(schedule));
     }

@@ -3,6 +3,7 @@
 #include "core/json_codec.h"
 #include "core/uuid.h"
 #include "store_test_support.h"
+#include "tests/support/sample_records.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -19,14 +20,7 @@ const QString writeFailure = "Your action could not be saved. ";
 
 GrowthAction action(const QUuid& productID, std::optional<qint64> week = std::nullopt, bool complete = false)
 {
-    GrowthAction a;
-    a.id = QSCore::newUuid();
-    a.productID = productID;
-    a.title = "Do it";
-    a.createdAt = Date{700000000.0};
-    a.week = week;
-    a.isComplete = complete;
-    return a;
+    return Samples::action(productID, "Do it", {.createdAt = Date{700000000.0}, .week = week, .complete = complete});
 }
 
 QStringList kinds(const GrowthAction& a)

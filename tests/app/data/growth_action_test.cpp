@@ -2,6 +2,7 @@
 
 #include "core/json_codec.h"
 #include "core/uuid.h"
+#include "tests/support/sample_records.h"
 
 #include <gtest/gtest.h>
 
@@ -12,13 +13,7 @@ namespace {
 
 GrowthAction action(std::optional<qint64> week, bool complete = false)
 {
-    GrowthAction a;
-    a.id = QSCore::newUuid();
-    a.productID = QSCore::newUuid();
-    a.createdAt = Date{1000000.0};
-    a.week = week;
-    a.isComplete = complete;
-    return a;
+    return Samples::action(QSCore::newUuid(), {}, {.createdAt = Date{1000000.0}, .week = week, .complete = complete});
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/uuid.h"
 #include "data/growth_action.h"
 #include "data/social_post.h"
+#include "tests/support/sample_records.h"
 
 #include <QStringList>
 
@@ -13,24 +14,10 @@ namespace PostFixtures {
 
 using namespace Quillstar;
 
-inline PostSlide slide(const QString& headline, std::optional<qint64> rank = std::nullopt)
-{
-    PostSlide s;
-    s.headline = headline;
-    s.rank = rank;
-    return s;
-}
-
-// A post with the given body slides, a hook "Hook" and a call to action "Try it".
-inline SocialPost post(const QList<PostSlide>& slides, std::optional<PostSlide> summary = std::nullopt)
-{
-    SocialPost p;
-    p.hook = slide(QStringLiteral("Hook"));
-    p.slides = slides;
-    p.summary = std::move(summary);
-    p.callToAction = slide(QStringLiteral("Try it"));
-    return p;
-}
+// A slide of that headline, and a post with these body slides between the
+// hook "Hook" and the call to action "Try it".
+using Samples::post;
+using Samples::slide;
 
 // A slide with every optional field set; `n` picks the enumeration values so
 // that a handful of slides covers them all.
@@ -116,11 +103,7 @@ inline SocialPost fullPost(PostStyle style)
 
 inline GrowthAction action(std::optional<SocialPost> post = std::nullopt)
 {
-    GrowthAction a;
-    a.id = QSCore::newUuid();
-    a.productID = QSCore::newUuid();
-    a.title = QStringLiteral("Share the launch");
-    a.createdAt = QSCore::Date{757000000};
+    GrowthAction a = Samples::action(QSCore::newUuid(), QStringLiteral("Share the launch"), {.createdAt = QSCore::Date{757000000}});
     a.post = std::move(post);
     return a;
 }

@@ -3,6 +3,7 @@
 #include "core/json_codec.h"
 #include "core/uuid.h"
 #include "store_test_support.h"
+#include "tests/support/sample_records.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -13,7 +14,10 @@ namespace {
 
 Product product(const QString& name, QUuid id = QSCore::newUuid())
 {
-    return Product{id, name, "example.com", "makers", "100 signups", std::nullopt, "2 hours"};
+    Product p = Samples::product(name);
+    p.id = id;
+    p.weeklyTime = "2 hours";
+    return p;
 }
 
 const QString refusedChange = "Your products could not be opened, so changes cannot be saved.";

@@ -2,6 +2,7 @@
 
 #include "core/uuid.h"
 #include "data/action_store.h"
+#include "tests/support/sample_records.h"
 
 #include <QAbstractItemModelTester>
 #include <QTemporaryDir>
@@ -37,15 +38,6 @@ private:
     QStringList m_titles;
 };
 
-GrowthAction action(const QUuid& productID, const QString& title)
-{
-    GrowthAction result;
-    result.id = QSCore::newUuid();
-    result.productID = productID;
-    result.title = title;
-    return result;
-}
-
 QStringList shown(const QAbstractItemModel& model)
 {
     QStringList titles;
@@ -61,7 +53,7 @@ TEST(StoreListModel, FollowsEveryChangeOfItsStore)
     QTemporaryDir folder;
     ActionStore store(folder.filePath(QString::fromLatin1(ActionStore::fileName)));
     const QUuid product = QSCore::newUuid();
-    const GrowthAction first = action(product, QStringLiteral("Write the launch post"));
+    const GrowthAction first = Samples::action(product, QStringLiteral("Write the launch post"));
     ASSERT_TRUE(store.save(first));
 
     ActionTitles model(store);
@@ -69,7 +61,7 @@ TEST(StoreListModel, FollowsEveryChangeOfItsStore)
     QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
     EXPECT_EQ(shown(model), QStringList{QStringLiteral("Write the launch post")});
 
-    ASSERT_TRUE(store.save(action(product, QStringLiteral("Answer the comments"))));
+    ASSERT_TRUE(store.save(Samples::action(product, QStringLiteral("Answer the comments"))));
     EXPECT_EQ(model.rowCount(), 2);
     ASSERT_TRUE(store.delete_(first.id));
     EXPECT_EQ(shown(model), QStringList{QStringLiteral("Answer the comments")});

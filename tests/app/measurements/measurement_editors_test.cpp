@@ -2,6 +2,7 @@
 #include "measurements/measurement_input.h"
 #include "measurements/outcome_editor_form.h"
 #include "measurements/reading_editor_form.h"
+#include "tests/support/sample_records.h"
 
 #include <gtest/gtest.h>
 
@@ -19,8 +20,10 @@ QSCore::Date at(int year, int month, int day, int hour = 0, int minute = 0)
 
 MeasuredGoal goalFrom(QSCore::Date start, QSCore::Date end)
 {
-    return {.id = QSCore::newUuid(), .productID = productID, .metric = QStringLiteral("Signups"), .target = 100,
-            .start = start, .end = end};
+    MeasuredGoal goal = Samples::goal(productID);
+    goal.start = start;
+    goal.end = end;
+    return goal;
 }
 
 struct NumberCase {

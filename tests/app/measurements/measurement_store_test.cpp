@@ -2,6 +2,7 @@
 
 #include "core/json_codec.h"
 #include "tests/app/data/store_test_support.h"
+#include "tests/support/sample_records.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -18,30 +19,27 @@ const QString goalSentence = QString::fromLatin1(MeasurementStore::invalidGoal);
 const QString readingSentence = QString::fromLatin1(MeasurementStore::invalidReading);
 const QString outcomeSentence = QString::fromLatin1(MeasurementStore::invalidOutcome);
 
-constexpr QSCore::Date day0{757382400.0}; // 2025-01-01T00:00:00Z
-constexpr double day = 86400;
+using Samples::day0;
+using Samples::day;
 constexpr double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr double inf = std::numeric_limits<double>::infinity();
-
-MeasuredGoal goal(const QUuid& productID, double target = 100)
-{
-    return {.id = QSCore::newUuid(), .productID = productID, .metric = QStringLiteral("Signups"), .target = target,
-            .start = day0, .end = day0.addingSeconds(90 * day)};
-}
 
 GoalReading reading(const MeasuredGoal& goal, QSCore::Date through, double value = 10,
                     QSCore::Date recordedAt = day0.addingSeconds(100 * day))
 {
-    return {.id = QSCore::newUuid(), .goalID = goal.id, .through = through, .value = value,
-            .source = QStringLiteral("Stripe"), .note = {}, .recordedAt = recordedAt};
+    GoalReading r = Samples::reading(goal, value, through);
+    r.recordedAt = recordedAt;
+    return r;
 }
 
 ManualOutcome outcome(const QUuid& productID, double value = 40)
 {
-    return {.id = QSCore::newUuid(), .productID = productID, .metric = QStringLiteral("Landing page visits"),
-            .value = value, .channel = QStringLiteral("Reddit"), .source = QStringLiteral("Plausible"),
-            .start = day0, .end = day0.addingSeconds(7 * day), .note = QStringLiteral("launch week"),
-            .recordedAt = day0.addingSeconds(8 * day)};
+    ManualOutcome o = Samples::outcome(productID, QStringLiteral("Landing page visits"), value);
+    o.channel = QStringLiteral("Reddit");
+    o.end = day0.addingSeconds(7 * day);
+    o.note = QStringLiteral("launch week");
+    o.recordedAt = day0.addingSeconds(8 * day);
+    return o;
 }
 
 SearchReport report(const QUuid& productID)
@@ -62,7 +60,7 @@ TEST(MeasurementStore, MissingFileIsEmptyAndTheFirstChangeWritesAllFourListsSort
     EXPECT_FALSE(QFileInfo::exists(folder.path("new")));
 
     const QUuid productID = QSCore::newUuid();
-    MeasuredGoal spaced = goal(productID);
+    MeasuredGoal spaced = Samples::goal(productID);
     spaced.metric = QStringLiteral("  Signups \n");
     QSignalSpy changed(&store, &MeasurementStore::changed);
     ASSERT_TRUE(store.addGoal(spaced));
@@ -84,7 +82,7 @@ TEST(MeasurementStore, RecordsRoundTripExactly)
 {
     DataFolder folder;
     const QUuid productID = QSCore::newUuid();
-    MeasuredGoal g = goal(productID);
+    MeasuredGoal g = Samples::goal(productID);
     g.start = QSCore::Date{757382400.123456};
     GoalReading r = reading(g, g.start.addingSeconds(day), 12.5);
     r.note = QStringLiteral("from the dashboard");
@@ -107,7 +105,7 @@ TEST(MeasurementStore, RecordsRoundTripExactly)
 TEST(MeasurementStore, ListsMayBeMissingOrNullButABadRecordLocksTheWholeFile)
 {
     const QUuid productID = QSCore::newUuid();
-    const MeasuredGoal g = goal(productID);
+    const MeasuredGoal g = Samples::goal(productID);
     QByteArray noNote = QSCore::Json::encode(MeasurementData{.goals = {g}, .readings = {reading(g, g.start)}});
     noNote.replace("\"note\" : \"\",", "");
     ASSERT_FALSE(noNote.contains("\"note\""));
@@ -142,11 +140,11 @@ TEST(MeasurementStore, ListsMayBeMissingOrNullButABadRecordLocksTheWholeFile)
             << store.errorMessage()->toStdString();
 
         // Validation speaks first; every change that passes it is refused.
-        MeasuredGoal blank = goal(productID);
+        MeasuredGoal blank = Samples::goal(productID);
         blank.metric = QStringLiteral(" ");
         EXPECT_FALSE(store.addGoal(blank));
         EXPECT_EQ(store.errorMessage(), goalSentence);
-        EXPECT_FALSE(store.addGoal(goal(productID)));
+        EXPECT_FALSE(store.addGoal(Samples::goal(productID)));
         EXPECT_EQ(store.errorMessage(), refused);
         store.clearErrorMessage();
         EXPECT_FALSE(store.addOutcome(outcome(productID)));
@@ -154,7 +152,7 @@ TEST(MeasurementStore, ListsMayBeMissingOrNullButABadRecordLocksTheWholeFile)
         EXPECT_FALSE(store.deleteGoal(g.id));
         EXPECT_FALSE(store.deleteOutcome(g.id));
         EXPECT_FALSE(store.deleteAll(productID));
-        EXPECT_FALSE(store.merge(MeasurementData{.goals = {goal(productID)}}));
+        EXPECT_FALSE(store.merge(MeasurementData{.goals = {Samples::goal(productID)}}));
         EXPECT_EQ(store.errorMessage(), refused);
         EXPECT_EQ(folder.read("measurements.json"), c.bytes);
     }
@@ -163,8 +161,8 @@ TEST(MeasurementStore, ListsMayBeMissingOrNullButABadRecordLocksTheWholeFile)
 TEST(MeasurementStore, AddingChecksEveryRecordAndRefusesWithItsSentence)
 {
     const QUuid productID = QSCore::newUuid();
-    const MeasuredGoal stored = goal(productID);
-    auto goalWith = [&](auto change) { MeasuredGoal g = goal(productID); change(g); return g; };
+    const MeasuredGoal stored = Samples::goal(productID);
+    auto goalWith = [&](auto change) { MeasuredGoal g = Samples::goal(productID); change(g); return g; };
     auto readingWith = [&](auto change) { GoalReading r = reading(stored, stored.start); change(r); return r; };
     auto outcomeWith = [&](auto change) { ManualOutcome o = outcome(productID); change(o); return o; };
 
@@ -244,8 +242,8 @@ TEST(MeasurementStore, LatestReadingPrefersLaterThroughThenLaterRecordingThenThe
 {
     DataFolder folder;
     MeasurementStore store(folder.path("measurements.json"));
-    const MeasuredGoal g = goal(QSCore::newUuid());
-    const MeasuredGoal other = goal(QSCore::newUuid());
+    const MeasuredGoal g = Samples::goal(QSCore::newUuid());
+    const MeasuredGoal other = Samples::goal(QSCore::newUuid());
     ASSERT_TRUE(store.addGoal(g));
     ASSERT_TRUE(store.addGoal(other));
     EXPECT_FALSE(store.latestReading(g));
@@ -274,8 +272,8 @@ TEST(MeasurementStore, DeletingRemovesWhatBelongsAndAlwaysRewritesTheFile)
     MeasurementStore store(folder.path("measurements.json"));
     const QUuid product = QSCore::newUuid();
     const QUuid otherProduct = QSCore::newUuid();
-    const MeasuredGoal g = goal(product);
-    const MeasuredGoal kept = goal(otherProduct);
+    const MeasuredGoal g = Samples::goal(product);
+    const MeasuredGoal kept = Samples::goal(otherProduct);
     const GoalReading gReading = reading(g, g.start);
     const GoalReading keptReading = reading(kept, kept.start);
     ASSERT_TRUE(store.addGoal(g));
@@ -293,7 +291,7 @@ TEST(MeasurementStore, DeletingRemovesWhatBelongsAndAlwaysRewritesTheFile)
     EXPECT_EQ(store.data().searchReports.size(), 3);
 
     // A reading whose goal went missing before (merged from an export, say).
-    const GoalReading orphan = reading(goal(product), day0);
+    const GoalReading orphan = reading(Samples::goal(product), day0);
     ASSERT_TRUE(store.merge(MeasurementData{.readings = {orphan}}));
     ASSERT_EQ(store.data().readings.size(), 2) << "a merged reading needs its goal";
     {
@@ -330,7 +328,7 @@ TEST(MeasurementStore, MergeAddsNewIdsOnlyAndDropsReadingsWithoutAGoal)
     DataFolder folder;
     MeasurementStore store(folder.path("measurements.json"));
     const QUuid product = QSCore::newUuid();
-    const MeasuredGoal storedGoal = goal(product);
+    const MeasuredGoal storedGoal = Samples::goal(product);
     const GoalReading storedReading = reading(storedGoal, storedGoal.start);
     const ManualOutcome storedOutcome = outcome(product);
     ASSERT_TRUE(store.addGoal(storedGoal));
@@ -343,12 +341,12 @@ TEST(MeasurementStore, MergeAddsNewIdsOnlyAndDropsReadingsWithoutAGoal)
     ASSERT_TRUE(store.merge(store.data()));
     EXPECT_EQ(folder.read("measurements.json"), before);
 
-    const MeasuredGoal newGoal = goal(product, -3); // merged records are not checked
+    const MeasuredGoal newGoal = Samples::goal(product, -3); // merged records are not checked
     MeasuredGoal repeated = newGoal;
     repeated.metric = QStringLiteral("second copy");
     const GoalReading ofNewGoal = reading(newGoal, day0.addingSeconds(-5 * day), -1);
     const GoalReading ofStoredGoal = reading(storedGoal, storedGoal.end);
-    const GoalReading homeless = reading(goal(product), day0);
+    const GoalReading homeless = reading(Samples::goal(product), day0);
     GoalReading homelessTwin = ofStoredGoal;
     homelessTwin.id = homeless.id; // its id was claimed by the dropped reading
     const ManualOutcome newOutcome = outcome(product);
@@ -377,7 +375,7 @@ TEST(MeasurementStore, FailedWriteKeepsTheDataAndTheNextChangeTriesAgain)
     folder.write("blocked", "a file where the folder should be");
     const QUuid product = QSCore::newUuid();
     QSignalSpy changed(&store, &MeasurementStore::changed);
-    EXPECT_FALSE(store.addGoal(goal(product)));
+    EXPECT_FALSE(store.addGoal(Samples::goal(product)));
     ASSERT_TRUE(store.errorMessage());
     EXPECT_TRUE(store.errorMessage()->startsWith(u"Measurements could not be saved. ")) << store.errorMessage()->toStdString();
     EXPECT_TRUE(store.data().goals.isEmpty());
@@ -385,7 +383,7 @@ TEST(MeasurementStore, FailedWriteKeepsTheDataAndTheNextChangeTriesAgain)
     EXPECT_EQ(changed.count(), 0);
 
     QFile::remove(folder.path("blocked"));
-    ASSERT_TRUE(store.addGoal(goal(product)));
+    ASSERT_TRUE(store.addGoal(Samples::goal(product)));
     EXPECT_EQ(store.data().goals.size(), 1);
     // A later success leaves the sentence for the main window to clear.
     EXPECT_TRUE(store.errorMessage()->startsWith(u"Measurements could not be saved. "));

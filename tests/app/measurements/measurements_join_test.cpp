@@ -6,6 +6,7 @@
 #include "shell/root_actions.h"
 #include "shell/root_view.h"
 #include "tests/app/shell/shell_app_fixture.h"
+#include "tests/support/sample_records.h"
 
 using namespace Quillstar;
 using namespace ShellTests;
@@ -16,8 +17,10 @@ class MeasurementsJoinTest : public ShellAppTest {};
 
 MeasuredGoal goalOf(const Product& product)
 {
-    return {.id = QSCore::newUuid(), .productID = product.id, .metric = "Signups", .target = 100,
-            .start = QSCore::Date::now(), .end = QSCore::Date::now().addingSeconds(86400)};
+    MeasuredGoal goal = Samples::goal(product.id);
+    goal.start = QSCore::Date::now();
+    goal.end = goal.start.addingSeconds(Samples::day);
+    return goal;
 }
 
 } // namespace

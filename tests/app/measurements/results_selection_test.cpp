@@ -1,6 +1,7 @@
 #include "measurements/measurement_store.h"
 #include "measurements/results_selection.h"
 #include "tests/app/data/store_test_support.h"
+#include "tests/support/sample_records.h"
 
 #include <gtest/gtest.h>
 
@@ -10,14 +11,14 @@ namespace {
 
 const QUuid mine("{6B29FC40-CA47-1067-B31D-00DD010662DA}");
 const QUuid theirs("{1D7C8C6E-5C2D-4B0B-9B5A-3C0D6F1E2A11}");
-constexpr QSCore::Date day0{757382400.0}; // 2025-01-01T00:00:00Z
-constexpr double day = 86400;
+using Samples::day0;
+using Samples::day;
 
 ManualOutcome outcome(const QUuid& productID, const char* metric, int endDay)
 {
-    return {.id = QSCore::newUuid(), .productID = productID, .metric = QString::fromLatin1(metric), .value = 1,
-            .channel = {}, .source = QStringLiteral("Plausible"), .start = day0,
-            .end = day0.addingSeconds(endDay * day), .note = {}, .recordedAt = day0};
+    ManualOutcome o = Samples::outcome(productID, QString::fromLatin1(metric));
+    o.end = day0.addingSeconds(endDay * day);
+    return o;
 }
 
 SearchReport report(const QUuid& productID, const char* property, double fetchedDay)
@@ -29,8 +30,9 @@ SearchReport report(const QUuid& productID, const char* property, double fetched
 
 GoalReading reading(const MeasuredGoal& goal, int throughDay, double value, const char* source)
 {
-    return {.id = QSCore::newUuid(), .goalID = goal.id, .through = day0.addingSeconds(throughDay * day),
-            .value = value, .source = QString::fromLatin1(source), .note = {}, .recordedAt = day0};
+    GoalReading r = Samples::reading(goal, value, day0.addingSeconds(throughDay * day));
+    r.source = QString::fromLatin1(source);
+    return r;
 }
 
 QStringList metrics(const QList<ManualOutcome>& outcomes)
@@ -46,8 +48,7 @@ QStringList metrics(const QList<ManualOutcome>& outcomes)
 TEST(ResultsSelection, ShowsOnlyTheProductsRecordsInTheirOrder)
 {
     MeasurementData data;
-    const MeasuredGoal first{.id = QSCore::newUuid(), .productID = mine, .metric = "Signups", .target = 100,
-                             .start = day0, .end = day0.addingSeconds(90 * day)};
+    const MeasuredGoal first = Samples::goal(mine);
     MeasuredGoal other = first;
     other.id = QSCore::newUuid();
     other.productID = theirs;
@@ -85,8 +86,7 @@ TEST(ResultsSelection, LatestValueIsZeroWithoutReadings)
 {
     DataFolder folder;
     MeasurementStore store(folder.path("measurements.json"));
-    const MeasuredGoal goal{.id = QSCore::newUuid(), .productID = mine, .metric = "Signups", .target = 100,
-                            .start = day0, .end = day0.addingSeconds(90 * day)};
+    const MeasuredGoal goal = Samples::goal(mine);
     ASSERT_TRUE(store.addGoal(goal));
     EXPECT_EQ(ResultsSelection::latestValue(store, goal), 0);
     ASSERT_TRUE(store.addReading(reading(goal, 4, 150, "Stripe")));

@@ -16,6 +16,7 @@
 #include "kit/text_label.h"
 #include "kit/theme.h"
 #include "tests/app/data/store_test_support.h"
+#include "tests/support/sample_records.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -39,21 +40,29 @@ QSCore::Date at(int year, int month, int day, int hour = 0)
 
 MeasuredGoal goalOf(const QUuid& productID, const char* metric = "Signups", double target = 100)
 {
-    return {.id = QSCore::newUuid(), .productID = productID, .metric = QString::fromUtf8(metric), .target = target,
-            .start = at(2025, 3, 3), .end = at(2025, 6, 1)};
+    MeasuredGoal goal = Samples::goal(productID, target, QString::fromUtf8(metric));
+    goal.start = at(2025, 3, 3);
+    goal.end = at(2025, 6, 1);
+    return goal;
 }
 
 GoalReading readingOf(const MeasuredGoal& goal, int day, double value, const char* source, const char* note = "")
 {
-    return {.id = QSCore::newUuid(), .goalID = goal.id, .through = at(2025, 3, day), .value = value,
-            .source = QString::fromUtf8(source), .note = QString::fromUtf8(note), .recordedAt = at(2025, 3, day, 12)};
+    GoalReading reading = Samples::reading(goal, value, at(2025, 3, day));
+    reading.source = QString::fromUtf8(source);
+    reading.note = QString::fromUtf8(note);
+    reading.recordedAt = at(2025, 3, day, 12);
+    return reading;
 }
 
 ManualOutcome outcomeOf(const QUuid& productID, const char* metric, double value, int endDay, const char* channel = "")
 {
-    return {.id = QSCore::newUuid(), .productID = productID, .metric = QString::fromUtf8(metric), .value = value,
-            .channel = QString::fromUtf8(channel), .source = QStringLiteral("Plausible"), .start = at(2025, 3, 1),
-            .end = at(2025, 3, endDay), .note = {}, .recordedAt = at(2025, 3, endDay)};
+    ManualOutcome outcome = Samples::outcome(productID, QString::fromUtf8(metric), value);
+    outcome.channel = QString::fromUtf8(channel);
+    outcome.start = at(2025, 3, 1);
+    outcome.end = at(2025, 3, endDay);
+    outcome.recordedAt = outcome.end;
+    return outcome;
 }
 
 // 28 days, newest first as the reader stores them.

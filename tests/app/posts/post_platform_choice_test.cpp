@@ -1,6 +1,7 @@
 #include "../data/post_fixtures.h"
 
 #include "posts/post_platform_choice.h"
+#include "tests/support/sample_records.h"
 
 #include <gtest/gtest.h>
 
@@ -19,11 +20,9 @@ GrowthAction action(const QString& channel, const QString& title = QStringLitera
 
 ResearchFinding finding(ResearchStatus status, const QString& name, const QString& kind = QString(), const QString& sourceURL = QString())
 {
-    ResearchFinding f;
-    f.name = name;
+    ResearchFinding f = Samples::finding({}, name, status);
     f.kind = kind;
     f.sourceURL = sourceURL;
-    f.status = status;
     return f;
 }
 

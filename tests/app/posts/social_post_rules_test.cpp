@@ -2,6 +2,7 @@
 
 #include "data/product.h"
 #include "posts/social_platforms.h"
+#include "tests/support/sample_records.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +18,7 @@ SocialPlatform platform(const char16_t* id)
 
 Product product(const QString& website, QList<ProductLink> links = {})
 {
-    Product p;
-    p.id = QSCore::newUuid();
-    p.name = QStringLiteral("Quillstar");
+    Product p = Samples::product(QStringLiteral("Quillstar"));
     p.website = website;
     if (!links.isEmpty())
         p.links = links;

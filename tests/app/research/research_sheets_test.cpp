@@ -10,6 +10,7 @@
 
 #include "research_fixture.h"
 #include "tests/app/workspace/view_pictures.h"
+#include "tests/support/sample_records.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -34,15 +35,10 @@ PlanPreview sixProposals()
     PlanPreview preview{QUuid::createUuid(), QUuid::createUuid(), {}};
     const char* sources[] = {"https://forum.example.com/kayak", nullptr, "javascript:alert(1)", nullptr, nullptr, nullptr};
     for (int index = 0; index < 6; ++index) {
-        GrowthAction action;
-        action.id = QUuid::createUuid();
-        action.productID = preview.productID;
-        action.title = QStringLiteral("Post a tide guide %1").arg(index + 1);
-        action.channel = QStringLiteral("Kayak Forum");
+        GrowthAction action = Samples::action(preview.productID, QStringLiteral("Post a tide guide %1").arg(index + 1),
+                                              {.channel = QStringLiteral("Kayak Forum"), .createdAt = at("2026-12-16T12:00:00Z"),
+                                               .week = index % 4 + 1, .priority = index % 3 + 1});
         action.notes = QStringLiteral("Members ask for tide tables before every trip.");
-        action.week = index % 4 + 1;
-        action.priority = index % 3 + 1;
-        action.createdAt = at("2026-12-16T12:00:00Z");
         if (sources[index])
             action.sourceURL = QString::fromLatin1(sources[index]);
         preview.actions.append(action);

@@ -4,6 +4,7 @@
 #include "research/schedule_sheet_state.h"
 
 #include "tests/app/ai_settings/ai_settings_fixture.h"
+#include "tests/support/sample_records.h"
 
 #include <gtest/gtest.h>
 
@@ -15,13 +16,8 @@ namespace {
 PlanPreview previewOf(int count)
 {
     PlanPreview preview{QUuid::createUuid(), QUuid::createUuid(), {}};
-    for (int index = 0; index < count; ++index) {
-        GrowthAction action;
-        action.id = QUuid::createUuid();
-        action.productID = preview.productID;
-        action.title = QStringLiteral("Action %1").arg(index + 1);
-        preview.actions.append(action);
-    }
+    for (int index = 0; index < count; ++index)
+        preview.actions.append(Samples::action(preview.productID, QStringLiteral("Action %1").arg(index + 1)));
     return preview;
 }
 

@@ -4,26 +4,13 @@
 #include "core/uuid.h"
 #include "measurements/measurement_store.h"
 #include "tests/app/data/store_test_support.h"
+#include "tests/support/sample_records.h"
 
 #include <gtest/gtest.h>
 
 using namespace Quillstar;
 
 namespace {
-
-constexpr QSCore::Date day0{757382400.0};
-
-MeasuredGoal goal(const QUuid& productID, double target, const char* metric = "Signups")
-{
-    return {.id = QSCore::newUuid(), .productID = productID, .metric = QString::fromLatin1(metric), .target = target,
-            .start = day0, .end = day0.addingSeconds(86400 * 30)};
-}
-
-GoalReading reading(const MeasuredGoal& goal, double value)
-{
-    return {.id = QSCore::newUuid(), .goalID = goal.id, .through = goal.start, .value = value,
-            .source = QStringLiteral("Stripe"), .note = {}, .recordedAt = day0};
-}
 
 TEST(GoalBar, ShowsTheFirstGoalWithItsLatestTotalAndAFractionWithinTheBar)
 {
@@ -47,11 +34,11 @@ TEST(GoalBar, ShowsTheFirstGoalWithItsLatestTotalAndAFractionWithinTheBar)
         SCOPED_TRACE(c.name);
         DataFolder folder;
         const QUuid productID = QSCore::newUuid();
-        const MeasuredGoal first = goal(productID, c.target);
-        const MeasuredGoal second = goal(productID, 1, "Stars");
-        MeasurementData data{.goals = {goal(QSCore::newUuid(), 3), first, second}, .readings = {reading(second, 1)}};
+        const MeasuredGoal first = Samples::goal(productID, c.target);
+        const MeasuredGoal second = Samples::goal(productID, 1, "Stars");
+        MeasurementData data{.goals = {Samples::goal(QSCore::newUuid(), 3), first, second}, .readings = {Samples::reading(second, 1)}};
         if (c.value)
-            data.readings.append(reading(first, *c.value));
+            data.readings.append(Samples::reading(first, *c.value));
         // Written by hand: the store refuses such targets when they are typed.
         folder.write("measurements.json", QSCore::Json::encode(data));
         MeasurementStore store(folder.path("measurements.json"));

@@ -1,6 +1,7 @@
 #include "shell/overview_figures.h"
 
 #include "core/uuid.h"
+#include "tests/support/sample_records.h"
 
 #include <gtest/gtest.h>
 
@@ -13,22 +14,17 @@ using namespace OverviewFigures;
 constexpr double day = 86400;
 const QSCore::Date now{757382400};
 
-Product product(const char* name)
-{
-    return Product{QSCore::newUuid(), QString::fromUtf8(name), {}, {}, {}};
-}
-
 // An open action whose week starts `weekStartOffset` seconds from `now` (no
 // week when absent), with a priority and a creation time.
 GrowthAction action(const Product& product, const char* title, std::optional<double> weekStartOffset,
                     std::optional<qint64> priority, double createdOffset = -30 * day)
 {
-    GrowthAction action{QSCore::newUuid(), product.id, QString::fromUtf8(title), {}, {}, false, now.addingSeconds(createdOffset)};
+    GrowthAction action =
+        Samples::action(product.id, QString::fromUtf8(title), {.createdAt = now.addingSeconds(createdOffset), .priority = priority});
     if (weekStartOffset) {
         action.week = 1;
         action.planStart = now.addingSeconds(*weekStartOffset);
     }
-    action.priority = priority;
     return action;
 }
 
@@ -50,8 +46,8 @@ QStringList titles(const ActionRefs& actions)
 
 TEST(OverviewFigures, OpenActionsKeepStoredOrderAndSkipDoneAndOrphanedOnes)
 {
-    const Product a = product("A");
-    const Product deleted = product("Deleted");
+    const Product a = Samples::product("A");
+    const Product deleted = Samples::product("Deleted");
     GrowthAction done = action(a, "done", std::nullopt, 1);
     done.isComplete = true;
     const QList<GrowthAction> actions = {
@@ -71,7 +67,7 @@ TEST(OverviewFigures, TimingRanksPutUnscheduledBeforeUpcoming)
 
 TEST(OverviewFigures, NextActionsOrder)
 {
-    const Product p = product("P");
+    const Product p = Samples::product("P");
     const double overdue = -10 * day, thisWeek = -1 * day, upcoming = 3 * day;
     struct Case {
         const char* name;
@@ -110,7 +106,7 @@ TEST(OverviewFigures, NextActionsSortsLongListsConsistently)
 {
     // Mixed absent and 99 priorities over many actions: the order must be a
     // strict weak ordering (sanitizers and debug checks catch a bad comparator).
-    const Product p = product("P");
+    const Product p = Samples::product("P");
     QList<GrowthAction> actions;
     for (int i = 0; i < 200; ++i)
         actions.append(action(p, "x", i % 3 ? std::optional<double>(-(i % 20) * day) : std::nullopt,
@@ -127,8 +123,8 @@ TEST(OverviewFigures, NextActionsSortsLongListsConsistently)
 
 TEST(OverviewFigures, FiguresCountAtTheWeekBoundary)
 {
-    const Product p = product("P");
-    const Product deleted = product("Deleted");
+    const Product p = Samples::product("P");
+    const Product deleted = Samples::product("Deleted");
     auto completedAt = [&](const Product& owner, std::optional<double> offset, bool isComplete = true) {
         GrowthAction a = action(owner, "done", std::nullopt, std::nullopt);
         a.isComplete = isComplete;
@@ -162,8 +158,8 @@ TEST(OverviewFigures, FiguresCountAtTheWeekBoundary)
 
 TEST(OverviewFigures, ProductCountsAddUpToAllItsActions)
 {
-    const Product p = product("P");
-    const Product other = product("Other");
+    const Product p = Samples::product("P");
+    const Product other = Samples::product("Other");
     GrowthAction done = action(p, "done", std::nullopt, 1);
     done.isComplete = true;
     const QList<GrowthAction> actions = {action(p, "a", std::nullopt, 1), done, action(p, "b", 1 * day, 2),

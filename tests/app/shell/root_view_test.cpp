@@ -19,12 +19,7 @@ namespace {
 
 GrowthAction action(const Product& product, const QString& title)
 {
-    GrowthAction a;
-    a.id = QSCore::newUuid();
-    a.productID = product.id;
-    a.title = title;
-    a.channel = QStringLiteral("Reddit");
-    return a;
+    return Samples::action(product.id, title, {.channel = QStringLiteral("Reddit")});
 }
 
 } // namespace

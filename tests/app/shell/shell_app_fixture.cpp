@@ -2,7 +2,6 @@
 
 #include "shell/main_window.h"
 #include "companion/tessaryn_import.h"
-#include "core/uuid.h"
 
 #include <QApplication>
 #include <QDir>
@@ -71,17 +70,6 @@ QuillstarApp& ShellAppTest::start(QuillstarApp::Options options)
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
     settle();
     return *app;
-}
-
-Product product(const QString& name)
-{
-    Product p;
-    p.id = QSCore::newUuid();
-    p.name = name;
-    p.website = QStringLiteral("https://") + name.toLower().remove(u' ') + QStringLiteral(".example");
-    p.audience = QStringLiteral("Indie makers");
-    p.goal = QStringLiteral("100 signups in 90 days");
-    return p;
 }
 
 QAction* menuAction(QMainWindow* window, const QString& title)

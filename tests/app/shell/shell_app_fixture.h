@@ -8,6 +8,7 @@
 #include "research/schedule_store.h"
 #include "data/user_defaults.h"
 #include "tests/app/updates/update_test_support.h"
+#include "tests/support/sample_records.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -44,7 +45,8 @@ protected:
     std::unique_ptr<Quillstar::QuillstarApp> app;
 };
 
-Quillstar::Product product(const QString& name);
+// A product with a website made from its name, an audience and a goal.
+using Samples::product;
 
 // The menu-bar action with that title, in any menu of the window.
 QAction* menuAction(QMainWindow* window, const QString& title);

@@ -7,6 +7,7 @@
 #include "shell/appearance.h"
 #include "measurements/measurement_store.h"
 #include "research/research_store.h"
+#include "tests/support/sample_records.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -33,7 +34,8 @@ struct Work {
 
     Product product(const QString& name, const QString& website = {})
     {
-        Product product{QSCore::newUuid(), name, website, {}, {}};
+        Product product = Samples::product(name);
+        product.website = website;
         products.save(product);
         return product;
     }
@@ -41,28 +43,21 @@ struct Work {
     GrowthAction action(const Product& product, const QString& title, QSCore::Date createdAt = QSCore::Date::now(),
                         std::optional<qint64> week = std::nullopt, std::optional<qint64> priority = std::nullopt)
     {
-        GrowthAction action{QSCore::newUuid(), product.id, title, {}, {}, false, createdAt};
-        action.week = week;
-        action.priority = priority;
+        const GrowthAction action = Samples::action(product.id, title, {.createdAt = createdAt, .week = week, .priority = priority});
         actions.save(action);
         return action;
     }
 
     GrowthAction completed(const Product& product, const QString& title, QSCore::Date completedAt)
     {
-        GrowthAction action{QSCore::newUuid(), product.id, title, {}, {}, true, completedAt};
-        action.completedAt = completedAt;
+        const GrowthAction action = Samples::action(product.id, title, {.createdAt = completedAt, .completedAt = completedAt});
         actions.save(action);
         return action;
     }
 
     ResearchFinding finding(const Product& product, ResearchStatus status)
     {
-        ResearchFinding finding;
-        finding.id = QSCore::newUuid();
-        finding.productID = product.id;
-        finding.name = QStringLiteral("Forum");
-        finding.status = status;
+        const ResearchFinding finding = Samples::finding(product.id, QStringLiteral("Forum"), status);
         research.save(finding);
         return finding;
     }
@@ -71,11 +66,12 @@ struct Work {
     MeasuredGoal goal(const Product& product, double target, std::optional<double> value = std::nullopt)
     {
         const QSCore::Date now = QSCore::Date::now();
-        MeasuredGoal goal{.productID = product.id, .metric = QStringLiteral("Signups"), .target = target,
-                          .start = now.addingSeconds(-30 * day), .end = now.addingSeconds(30 * day)};
+        MeasuredGoal goal = Samples::goal(product.id, target);
+        goal.start = now.addingSeconds(-30 * day);
+        goal.end = now.addingSeconds(30 * day);
         measurements.addGoal(goal);
         if (value)
-            measurements.addReading(GoalReading{.goalID = goal.id, .through = now, .value = *value, .source = QStringLiteral("Stripe")});
+            measurements.addReading(Samples::reading(goal, *value, now));
         return goal;
     }
 };

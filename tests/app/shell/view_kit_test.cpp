@@ -41,7 +41,9 @@ QByteArray pngBytes(QSize size)
 
 Product productWithID(const char* id, const char* name)
 {
-    return Product{*QSCore::parseUuid(QString::fromLatin1(id)), QString::fromUtf8(name), {}, {}, {}};
+    Product product = Samples::product(QString::fromUtf8(name));
+    product.id = *QSCore::parseUuid(QString::fromLatin1(id));
+    return product;
 }
 
 TEST(ProductBadge, ShowsTheIconOnlyWhenItIsAPictureWithinTheLimits)

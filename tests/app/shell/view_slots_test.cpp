@@ -17,6 +17,7 @@
 #include "shell_app_fixture.h"
 #include "tests/support/event_wait.h"
 #include "tests/support/loopback_http_server.h"
+#include "tests/support/sample_records.h"
 
 #include <QAction>
 #include <QApplication>
@@ -31,16 +32,6 @@ using namespace Quillstar;
 using namespace ShellTests;
 
 namespace {
-
-GrowthAction openAction(const Product& product, const QString& title)
-{
-    GrowthAction action;
-    action.id = QSCore::newUuid();
-    action.productID = product.id;
-    action.title = title;
-    action.createdAt = QSCore::Date::now();
-    return action;
-}
 
 } // namespace
 
@@ -206,7 +197,7 @@ TEST_F(ViewSlotsTest, TheOverviewOpensProductsOnThePlanTabFromItsActions)
     const Product lanternfish = product(QStringLiteral("Lanternfish"));
     storeProducts({inkwell, lanternfish});
     start();
-    ASSERT_TRUE(environment().actions->save(openAction(lanternfish, QStringLiteral("Show HN"))));
+    ASSERT_TRUE(environment().actions->save(Samples::action(lanternfish.id, QStringLiteral("Show HN"))));
     settle();
     ASSERT_EQ(root()->detail()->objectName(), QStringLiteral("overview"));
 
@@ -340,8 +331,8 @@ TEST_F(ViewSlotsTest, DeletingAProductAsksFirstThenRemovesItWithItsWork)
     const Product lanternfish = product(QStringLiteral("Lanternfish"));
     storeProducts({inkwell, lanternfish});
     start();
-    ASSERT_TRUE(environment().actions->save(openAction(inkwell, QStringLiteral("Show HN"))));
-    ASSERT_TRUE(environment().actions->save(openAction(lanternfish, QStringLiteral("Launch thread"))));
+    ASSERT_TRUE(environment().actions->save(Samples::action(inkwell.id, QStringLiteral("Show HN"))));
+    ASSERT_TRUE(environment().actions->save(Samples::action(lanternfish.id, QStringLiteral("Launch thread"))));
     const QString propertyKey = QStringLiteral("search.property.") + QSCore::uuidText(inkwell.id);
     defaults->set(propertyKey, QStringLiteral("sc-domain:inkwell.example"));
     router().setSelection(SidebarItem::product(inkwell.id));

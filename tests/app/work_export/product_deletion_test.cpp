@@ -3,6 +3,7 @@
 #include "core/uuid.h"
 #include "data/user_defaults.h"
 #include "tests/app/work_export/work_folder_fixture.h"
+#include "tests/support/sample_records.h"
 
 #include <gtest/gtest.h>
 
@@ -10,31 +11,19 @@ using namespace Quillstar;
 
 namespace {
 
-constexpr QSCore::Date newYear{757382400.0};
-
 // A folder holding two products with some work in every store.
 struct TwoProducts {
     WorkFolder folder;
-    Product doomed{.id = QSCore::newUuid(), .name = QStringLiteral("Doomed")};
-    Product kept{.id = QSCore::newUuid(), .name = QStringLiteral("Kept")};
+    Product doomed = Samples::product(QStringLiteral("Doomed"));
+    Product kept = Samples::product(QStringLiteral("Kept"));
 
     TwoProducts()
     {
         for (const Product& p : {doomed, kept}) {
             EXPECT_TRUE(folder.products->save(p));
-            GrowthAction a;
-            a.id = QSCore::newUuid();
-            a.productID = p.id;
-            a.title = QStringLiteral("Write a post");
-            EXPECT_TRUE(folder.actions->save(a));
-            ResearchFinding f;
-            f.id = QSCore::newUuid();
-            f.productID = p.id;
-            f.name = QStringLiteral("Forum");
-            EXPECT_TRUE(folder.research().save(f));
-            const MeasuredGoal g{.id = QSCore::newUuid(), .productID = p.id, .metric = QStringLiteral("Signups"),
-                                 .target = 10, .start = newYear, .end = newYear};
-            EXPECT_TRUE(folder.measurements->addGoal(g));
+            EXPECT_TRUE(folder.actions->save(Samples::action(p.id, QStringLiteral("Write a post"))));
+            EXPECT_TRUE(folder.research().save(Samples::finding(p.id, QStringLiteral("Forum"))));
+            EXPECT_TRUE(folder.measurements->addGoal(Samples::goal(p.id, 10)));
             ProductSchedule s;
             s.productID = p.id;
             s.weekdays = {2};

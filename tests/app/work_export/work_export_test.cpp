@@ -8,6 +8,7 @@
 #include "data/action_store.h"
 #include "data/product_store.h"
 #include "tests/app/work_export/save_and_wait.h"
+#include "tests/support/sample_records.h"
 
 #include <QDir>
 #include <QFile>
@@ -40,12 +41,7 @@ public:
 
     Product addProduct(const QString& name)
     {
-        Product product;
-        product.id = QSCore::newUuid();
-        product.name = name;
-        product.website = QStringLiteral("https://example.com/") + name;
-        product.audience = QStringLiteral("indie makers");
-        product.goal = QStringLiteral("100 signups in 90 days");
+        const Product product = Samples::product(name);
         ProductStore store(file(QString::fromLatin1(ProductStore::fileName)));
         EXPECT_TRUE(store.save(product));
         return product;
@@ -54,13 +50,8 @@ public:
     // An action whose post shows the pictures of those names.
     GrowthAction addAction(const QUuid& productID, const QStringList& pictures = {})
     {
-        GrowthAction action;
-        action.id = QSCore::newUuid();
-        action.productID = productID;
-        action.title = QStringLiteral("Post on the forum");
-        action.channel = QStringLiteral("Forum");
-        action.createdAt = QSCore::Date{700000000.25};
-        action.week = 2;
+        GrowthAction action = Samples::action(productID, QStringLiteral("Post on the forum"),
+                                              {.channel = QStringLiteral("Forum"), .createdAt = QSCore::Date{700000000.25}, .week = 2});
         if (!pictures.isEmpty())
             action.post = post(pictures);
         ActionStore store(file(QString::fromLatin1(ActionStore::fileName)));
@@ -90,16 +81,15 @@ public:
     static SocialPost post(const QStringList& pictures)
     {
         auto slide = [](const QString& picture) {
-            PostSlide slide;
-            slide.headline = QStringLiteral("Ship it");
+            PostSlide slide = Samples::slide(QStringLiteral("Ship it"));
             slide.image = PostImage{PostImage::Source::file, picture};
             return slide;
         };
-        SocialPost post;
-        post.hook = slide(pictures.first());
+        QList<PostSlide> slides;
         for (const QString& picture : pictures.mid(1))
-            post.slides.append(slide(picture));
-        post.callToAction.headline = QStringLiteral("Try it");
+            slides.append(slide(picture));
+        SocialPost post = Samples::post(slides);
+        post.hook = slide(pictures.first());
         return post;
     }
 

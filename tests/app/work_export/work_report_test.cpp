@@ -2,6 +2,7 @@
 
 #include "core/uuid.h"
 #include "tests/app/work_export/work_folder_fixture.h"
+#include "tests/support/sample_records.h"
 
 #include <gtest/gtest.h>
 
@@ -32,12 +33,7 @@ struct ReportData {
 
 GrowthAction action(const QUuid& productID, const char* title, const char* createdAt)
 {
-    GrowthAction a;
-    a.id = QSCore::newUuid();
-    a.productID = productID;
-    a.title = QString::fromUtf8(title);
-    a.createdAt = at(createdAt);
-    return a;
+    return Samples::action(productID, QString::fromUtf8(title), {.createdAt = at(createdAt)});
 }
 
 ResearchFinding finding(const QUuid& productID, const char* name, ResearchStatus status)

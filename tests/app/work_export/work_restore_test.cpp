@@ -10,6 +10,7 @@
 #include "tests/app/data/post_fixtures.h"
 #include "tests/app/work_export/save_and_wait.h"
 #include "tests/app/work_export/work_folder_fixture.h"
+#include "tests/support/sample_records.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -21,15 +22,6 @@ using namespace Quillstar;
 namespace {
 
 constexpr QSCore::Date newYear{757382400.0}; // 2025-01-01T00:00:00Z
-
-Product product(const QString& name)
-{
-    Product p;
-    p.id = QSCore::newUuid();
-    p.name = name;
-    p.website = QStringLiteral("https://example.com");
-    return p;
-}
 
 // A post whose hook and slides show the pictures of those names, in order.
 SocialPost postShowing(const QStringList& pictures)
@@ -46,44 +38,10 @@ SocialPost postShowing(const QStringList& pictures)
 
 GrowthAction action(const QUuid& productID, const QStringList& pictures = {})
 {
-    GrowthAction a;
-    a.id = QSCore::newUuid();
-    a.productID = productID;
-    a.title = QStringLiteral("Post on the forum");
-    a.createdAt = newYear;
+    GrowthAction a = Samples::action(productID, QStringLiteral("Post on the forum"));
     if (!pictures.isEmpty())
         a.post = postShowing(pictures);
     return a;
-}
-
-ResearchFinding finding(const QUuid& productID)
-{
-    ResearchFinding f;
-    f.id = QSCore::newUuid();
-    f.productID = productID;
-    f.name = QStringLiteral("Indie Hackers");
-    f.sourceURL = QStringLiteral("https://indiehackers.com");
-    f.researchedAt = newYear;
-    return f;
-}
-
-MeasuredGoal goal(const QUuid& productID)
-{
-    return {.id = QSCore::newUuid(), .productID = productID, .metric = QStringLiteral("Signups"), .target = 100,
-            .start = newYear, .end = newYear.addingSeconds(90 * 86400.0)};
-}
-
-GoalReading reading(const MeasuredGoal& goal)
-{
-    return {.id = QSCore::newUuid(), .goalID = goal.id, .through = goal.start, .value = 5,
-            .source = QStringLiteral("Stripe"), .note = {}, .recordedAt = newYear};
-}
-
-ManualOutcome outcome(const QUuid& productID)
-{
-    return {.id = QSCore::newUuid(), .productID = productID, .metric = QStringLiteral("Visits"), .value = 3,
-            .channel = {}, .source = QStringLiteral("Plausible"), .start = newYear, .end = newYear, .note = {},
-            .recordedAt = newYear};
 }
 
 SearchReport searchReport(const QUuid& productID)
@@ -127,8 +85,8 @@ QString pictureOf(const GrowthAction& action, qsizetype slide = -1)
 TEST(WorkRestore, AnExportOfOneFolderAddsItsWorkToAnotherAndOnlyOnce)
 {
     WorkFolder source;
-    const Product lumen = product(QStringLiteral("Lumen"));
-    const Product kayak = product(QStringLiteral("Kayak"));
+    const Product lumen = Samples::product(QStringLiteral("Lumen"));
+    const Product kayak = Samples::product(QStringLiteral("Kayak"));
     ASSERT_TRUE(source.products->save(lumen));
     ASSERT_TRUE(source.products->save(kayak));
     const QByteArray shared = source.addPicture(QStringLiteral("shared.png"), qRgb(200, 40, 10));
@@ -138,11 +96,11 @@ TEST(WorkRestore, AnExportOfOneFolderAddsItsWorkToAnotherAndOnlyOnce)
     const GrowthAction lost = action(kayak.id, {QStringLiteral("gone.png")}); // exported as missing
     for (const GrowthAction& a : {twoPictures, sharing, lost})
         ASSERT_TRUE(source.actions->save(a));
-    ASSERT_TRUE(source.research().save(finding(lumen.id)));
-    const MeasuredGoal signups = goal(lumen.id);
+    ASSERT_TRUE(source.research().save(Samples::finding(lumen.id, QStringLiteral("Indie Hackers"))));
+    const MeasuredGoal signups = Samples::goal(lumen.id);
     ASSERT_TRUE(source.measurements->addGoal(signups));
-    ASSERT_TRUE(source.measurements->addReading(reading(signups)));
-    ASSERT_TRUE(source.measurements->addOutcome(outcome(kayak.id)));
+    ASSERT_TRUE(source.measurements->addReading(Samples::reading(signups, 5)));
+    ASSERT_TRUE(source.measurements->addOutcome(Samples::outcome(kayak.id, QStringLiteral("Visits"), 3)));
     ASSERT_TRUE(source.measurements->addReport(searchReport(lumen.id)));
     ASSERT_TRUE(source.schedules().save(schedule(lumen.id)));
 
@@ -156,7 +114,7 @@ TEST(WorkRestore, AnExportOfOneFolderAddsItsWorkToAnotherAndOnlyOnce)
 
     // The other computer has work of its own and a picture of the same name.
     WorkFolder target;
-    const Product own = product(QStringLiteral("Own"));
+    const Product own = Samples::product(QStringLiteral("Own"));
     ASSERT_TRUE(target.products->save(own));
     ASSERT_TRUE(target.actions->save(action(own.id)));
     const QByteArray ownPicture = target.addPicture(QStringLiteral("shared.png"), qRgb(0, 255, 0));
@@ -219,32 +177,32 @@ TEST(WorkRestore, AnExportOfOneFolderAddsItsWorkToAnotherAndOnlyOnce)
 
 TEST(WorkRestore, AdditionsKeepOnlyWhatIsNewAndBelongsToAKnownProduct)
 {
-    const Product here = product(QStringLiteral("Here"));
-    const Product incoming = product(QStringLiteral("Incoming"));
+    const Product here = Samples::product(QStringLiteral("Here"));
+    const Product incoming = Samples::product(QStringLiteral("Incoming"));
     const QUuid nowhere = QSCore::newUuid();
-    const MeasuredGoal hereGoal = goal(here.id);
-    const MeasuredGoal incomingGoal = goal(incoming.id);
-    const MeasuredGoal strayGoal = goal(nowhere);
-    const GoalReading storedReading = reading(hereGoal);
-    const GoalReading ofHereGoal = reading(hereGoal);
-    const GoalReading ofIncomingGoal = reading(incomingGoal);
-    const GoalReading ofStrayGoal = reading(strayGoal);
+    const MeasuredGoal hereGoal = Samples::goal(here.id);
+    const MeasuredGoal incomingGoal = Samples::goal(incoming.id);
+    const MeasuredGoal strayGoal = Samples::goal(nowhere);
+    const GoalReading storedReading = Samples::reading(hereGoal, 5);
+    const GoalReading ofHereGoal = Samples::reading(hereGoal, 5);
+    const GoalReading ofIncomingGoal = Samples::reading(incomingGoal, 5);
+    const GoalReading ofStrayGoal = Samples::reading(strayGoal, 5);
     const GrowthAction storedAction = action(here.id);
     const GrowthAction newAction = action(here.id);
     const GrowthAction strayAction = action(nowhere);
     GrowthAction sameIDOtherProduct = strayAction; // not claimed by the stray one
     sameIDOtherProduct.productID = incoming.id;
-    const ResearchFinding newFinding = finding(incoming.id);
+    const ResearchFinding newFinding = Samples::finding(incoming.id, QStringLiteral("Indie Hackers"));
 
     WorkArchive archive;
     Product renamedCopy = incoming;
     renamedCopy.name = QStringLiteral("Second copy");
     archive.products = {here, incoming, renamedCopy};
     archive.actions = {storedAction, strayAction, newAction, sameIDOtherProduct, newAction};
-    archive.research = {newFinding, finding(nowhere)};
+    archive.research = {newFinding, Samples::finding(nowhere, QStringLiteral("Indie Hackers"))};
     archive.measurements = {.goals = {hereGoal, incomingGoal, strayGoal},
                             .readings = {storedReading, ofHereGoal, ofIncomingGoal, ofStrayGoal},
-                            .outcomes = {outcome(nowhere)},
+                            .outcomes = {Samples::outcome(nowhere, QStringLiteral("Visits"), 3)},
                             .searchReports = {searchReport(incoming.id)}};
     const ProductSchedule forIncoming = schedule(incoming.id);
     archive.schedules = {schedule(here.id), forIncoming, forIncoming};
@@ -275,7 +233,7 @@ TEST(WorkRestore, AdditionsKeepOnlyWhatIsNewAndBelongsToAKnownProduct)
 // A valid export document to spoil.
 QJsonObject document()
 {
-    const Product p = product(QStringLiteral("Lumen"));
+    const Product p = Samples::product(QStringLiteral("Lumen"));
     const GrowthAction a = action(p.id, {QStringLiteral("a.png")});
     return QJsonObject{
         {QStringLiteral("format"), QStringLiteral("Quillstar work export")},
@@ -418,7 +376,7 @@ TEST(WorkImport, AFileLargerThanAnExportIsRefusedUnread)
 TEST(WorkExport, StopsBeforeWritingAnExportTooLargeToRestore)
 {
     WorkFolder folder;
-    const Product p = product(QStringLiteral("Lumen"));
+    const Product p = Samples::product(QStringLiteral("Lumen"));
     ASSERT_TRUE(folder.products->save(p));
     ASSERT_TRUE(folder.actions->save(action(p.id, {QStringLiteral("huge.png")})));
     folder.write(QStringLiteral("PostImages/huge.png"), "x");

@@ -4,6 +4,7 @@
 #include "research/date_text.h"
 
 #include "tests/app/ai_settings/ai_settings_fixture.h"
+#include "tests/support/sample_records.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +15,7 @@ namespace {
 
 ResearchFinding findingOf(const char* name, ResearchStatus status, QSCore::Date researchedAt)
 {
-    ResearchFinding finding;
-    finding.id = QUuid::createUuid();
-    finding.name = QString::fromUtf8(name);
-    finding.status = status;
+    ResearchFinding finding = Samples::finding({}, QString::fromUtf8(name), status);
     finding.researchedAt = researchedAt;
     return finding;
 }

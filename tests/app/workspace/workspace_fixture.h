@@ -4,6 +4,7 @@
 #include "data/growth_action.h"
 #include "data/product.h"
 #include "tests/app/research/research_fixture.h"
+#include "tests/support/sample_records.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,13 +18,7 @@ using ResearchTest::at;
 inline Quillstar::GrowthAction action(const QUuid& productID, const char* title, const char* channel = "",
                                       QSCore::Date createdAt = at("2025-03-01T10:00:00Z"))
 {
-    Quillstar::GrowthAction a;
-    a.id = QSCore::newUuid();
-    a.productID = productID;
-    a.title = QString::fromUtf8(title);
-    a.channel = QString::fromUtf8(channel);
-    a.createdAt = createdAt;
-    return a;
+    return Samples::action(productID, QString::fromUtf8(title), {.channel = QString::fromUtf8(channel), .createdAt = createdAt});
 }
 
 inline Quillstar::GrowthAction withPriority(Quillstar::GrowthAction a, std::optional<qint64> priority)

@@ -17,6 +17,7 @@
 
 #include "tests/app/shell/shell_app_fixture.h"
 #include "tests/support/event_wait.h"
+#include "tests/support/sample_records.h"
 #include "tests/support/scripted_provider.h"
 
 #include <QAbstractButton>
@@ -50,22 +51,15 @@ protected:
     // A finding of the product, stored already chosen for the plan.
     ResearchFinding storePlannedFinding(const Product& product, const QString& name, const QString& source = {})
     {
-        ResearchFinding finding;
-        finding.id = QUuid::createUuid();
-        finding.productID = product.id;
-        finding.name = name;
+        ResearchFinding finding = Samples::finding(product.id, name, ResearchStatus::planned);
         finding.sourceURL = source;
-        finding.status = ResearchStatus::planned;
         EXPECT_TRUE(environment().research->save(finding));
         return finding;
     }
 
     GrowthAction storeAction(const Product& product, const QString& title)
     {
-        GrowthAction action;
-        action.id = QUuid::createUuid();
-        action.productID = product.id;
-        action.title = title;
+        const GrowthAction action = Samples::action(product.id, title);
         EXPECT_TRUE(environment().actions->save(action));
         return action;
     }
