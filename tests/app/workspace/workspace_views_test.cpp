@@ -78,6 +78,15 @@ protected:
         return action;
     }
 
+    // Starts the application on the product's screen with one action stored.
+    ProductView* startWithAction(const Product& product, const QString& title, GrowthAction& action)
+    {
+        storeProducts({product});
+        start();
+        action = storeAction(product, title);
+        return openProduct(product);
+    }
+
     // Opens the product's screen and adds an action through the editor.
     ActionEditor* addAction(const Product& inkwell)
     {
@@ -204,10 +213,8 @@ TEST_F(WorkspaceViewsTest, MakeAPostOpensTheStudioOverTheResearchStore)
 TEST_F(WorkspaceViewsTest, ActionRowsCarryTheHandoffStatusLineAndOfferSendingToTessaryn)
 {
     const Product inkwell = product(QStringLiteral("Inkwell"));
-    storeProducts({inkwell});
-    start();
-    const GrowthAction action = storeAction(inkwell, QStringLiteral("Write the changelog"));
-    ProductView* screen = openProduct(inkwell);
+    GrowthAction action;
+    ProductView* screen = startWithAction(inkwell, QStringLiteral("Write the changelog"), action);
     ASSERT_TRUE(screen);
     auto* row = screen->findChild<ActionRow*>(QStringLiteral("actionRow"));
     ASSERT_TRUE(row);
@@ -305,10 +312,8 @@ TEST(ActionRow, TheHandoffButtonInvitesSendingOrTellsWhatTessarynCouldDo)
 TEST_F(WorkspaceViewsTest, TheRowsHandoffButtonFollowsTheCompanionAndOpensTheSendSheet)
 {
     const Product inkwell = product(QStringLiteral("Inkwell"));
-    storeProducts({inkwell});
-    start();
-    const GrowthAction action = storeAction(inkwell, QStringLiteral("Make a promo image"));
-    ProductView* screen = openProduct(inkwell);
+    GrowthAction action;
+    ProductView* screen = startWithAction(inkwell, QStringLiteral("Make a promo image"), action);
     ASSERT_TRUE(screen);
     const auto handoffButton = [&] { return screen->findChild<QToolButton*>(QStringLiteral("handoffButton")); };
     ASSERT_TRUE(handoffButton());
