@@ -245,17 +245,22 @@ Product fillingMissing(const Product& existing, const Product& imported)
     return result;
 }
 
-bool fillIn(Product& edited, const QString& databaseFile)
+std::optional<Product> readProduct(const QUuid& id, const QString& databaseFile)
 {
     const ReadResult result = read(databaseFile);
-    if (const auto* products = std::get_if<QList<Product>>(&result)) {
-        for (const Product& imported : *products) {
-            if (imported.id == edited.id) {
-                edited = fillingMissing(edited, imported);
-                break;
-            }
-        }
-    }
+    const auto* products = std::get_if<QList<Product>>(&result);
+    if (!products)
+        return std::nullopt;
+    for (const Product& product : *products)
+        if (product.id == id)
+            return product;
+    return std::nullopt;
+}
+
+bool fillIn(Product& edited, const std::optional<Product>& companion)
+{
+    if (companion && companion->id == edited.id)
+        edited = fillingMissing(edited, *companion);
     if (!isBlank(edited.goal) || !edited.suggestedGoal)
         return false;
     edited.goal = *edited.suggestedGoal;

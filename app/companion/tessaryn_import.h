@@ -53,11 +53,15 @@ ReadResult read(const QString& databaseFile);
 // The existing product with its gaps filled from the imported one.
 Product fillingMissing(const Product& existing, const Product& imported);
 
-// What the product editor does each time it is shown: fills the edited
-// product's gaps from the companion product of the same id (a failed read is
-// ignored), then puts a suggested goal into an empty growth goal. True when
-// the goal was filled that way, which the editor tells the user.
-bool fillIn(Product& edited, const QString& databaseFile = TessarynImport::databaseFile());
+// The companion's product with the id, read as `read` reads them; nothing
+// when it has none or its database cannot be read. Safe off the main thread.
+std::optional<Product> readProduct(const QUuid& id, const QString& databaseFile);
+
+// What the product editor does each time it is shown, once the companion's
+// product of the same id was looked up: fills the edited product's gaps from
+// it when there is one, then puts a suggested goal into an empty growth goal.
+// True when the goal was filled that way, which the editor tells the user.
+bool fillIn(Product& edited, const std::optional<Product>& companion);
 
 // Gives every stored product without an icon the companion's icon for it,
 // saving each through the store; stops at the first failed save (the store's

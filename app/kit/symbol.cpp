@@ -45,6 +45,7 @@ const QHash<QString, QStringList>& table()
         {QStringLiteral("hammer"), {}},
         {QStringLiteral("checkmark.seal.fill"), {}},
         {QStringLiteral("arrow.up.forward.app"), {}},
+        {QStringLiteral("lock"), {QStringLiteral("changes-prevent-symbolic")}},
         {QStringLiteral("gift"), {}},
         {QStringLiteral("trash"), {QStringLiteral("user-trash-symbolic")}},
         {QStringLiteral("target"), {}},

@@ -96,7 +96,7 @@ private:
 
 } // namespace
 
-ActionRow::ActionRow(const GrowthAction& action, bool expanded, Callbacks callbacks, QWidget* parent)
+ActionRow::ActionRow(const GrowthAction& action, bool expanded, Callbacks callbacks, Handoff handoff, QWidget* parent)
     : Card(12, parent), m_action(action), m_expanded(expanded), m_hasDetails(ActionRowContent::hasDetails(action)),
       m_callbacks(std::move(callbacks))
 {
@@ -158,6 +158,20 @@ ActionRow::ActionRow(const GrowthAction& action, bool expanded, Callbacks callba
     m_main->setAccessibleDescription(ActionRowContent::mainHint(m_hasDetails, m_expanded));
     connect(m_main, &QAbstractButton::clicked, this, &ActionRow::open);
     line->addWidget(m_main, 1);
+
+    if (m_callbacks.sendToTessaryn) {
+        const std::optional<TessarynHandoffStatus> status =
+            m_callbacks.tessarynStatus ? m_callbacks.tessarynStatus() : std::nullopt;
+        if (const auto offer = ActionRowContent::handoffButton(action, handoff.delegatable, handoff.tessarynAvailable, status)) {
+            auto* send = borderless(offer->text, this);
+            send->setObjectName(QStringLiteral("handoffButton"));
+            setSymbol(send, offer->symbol);
+            send->setToolTip(offer->help);
+            send->setAccessibleName(offer->accessibleName);
+            connect(send, &QToolButton::clicked, this, [this] { m_callbacks.sendToTessaryn(); });
+            line->addWidget(send, 0, Qt::AlignTop);
+        }
+    }
 
     if (ActionRowContent::offersPost(action)) {
         auto* post = borderless(ActionRowContent::postButtonText(action), this);

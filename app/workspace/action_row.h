@@ -38,7 +38,15 @@ public:
         std::function<QWidget*(QWidget* parent)> statusLine;
     };
 
-    ActionRow(const GrowthAction& action, bool expanded, Callbacks callbacks, QWidget* parent = nullptr);
+    // What the hand-off button on the row's line depends on besides the
+    // action and its status; `{}` offers none.
+    struct Handoff {
+        bool delegatable;       // work Tessaryn's coding agents could do
+        bool tessarynAvailable; // Tessaryn can take hand-offs here
+    };
+
+    ActionRow(const GrowthAction& action, bool expanded, Callbacks callbacks, Handoff handoff = {},
+              QWidget* parent = nullptr);
 
     const GrowthAction& action() const { return m_action; }
     // Expands or collapses the details when there are any, else opens the editor.

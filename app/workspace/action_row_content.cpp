@@ -27,6 +27,15 @@ const QString makePostName = QStringLiteral("Make the post for ");
 const QString openPostName = QStringLiteral("Open the post for ");
 const QString makePostMenu = QStringLiteral("Make the Post\u2026");
 const QString openPostMenu = QStringLiteral("Open Post\u2026");
+const QString sendText = QStringLiteral("Send to Tessaryn");
+const QString sendSymbol = QStringLiteral("arrow.up.forward.app");
+const QString sendHelp = QStringLiteral("Add this as a recommendation in Tessaryn, where a coding agent can do it");
+const QString sendNameLeadIn = QStringLiteral("Send ");
+const QString sendNameTail = QStringLiteral(" to Tessaryn");
+const QString teaserText = QStringLiteral("Tessaryn can do this");
+const QString teaserSymbol = QStringLiteral("lock");
+const QString teaserHelp = QStringLiteral("See how Tessaryn could do this for you");
+const QString teaserNameLeadIn = QStringLiteral("Learn how Tessaryn could do ");
 
 void addLink(QList<Link>& links, const QString& label, const std::optional<QString>& url)
 {
@@ -110,5 +119,15 @@ QString postButtonName(const GrowthAction& action) { return (action.post ? openP
 QString postMenuText(const GrowthAction& action) { return action.post ? openPostMenu : makePostMenu; }
 
 bool offersPostFromDetails(const GrowthAction& action) { return !offersPost(action) && !action.isComplete; }
+
+std::optional<HandoffButton> handoffButton(const GrowthAction& action, bool delegatable, bool tessarynAvailable,
+                                           const std::optional<TessarynHandoffStatus>& status)
+{
+    if (!delegatable || action.isComplete || status)
+        return std::nullopt;
+    if (tessarynAvailable)
+        return HandoffButton{sendText, sendSymbol, sendHelp, sendNameLeadIn + action.title + sendNameTail};
+    return HandoffButton{teaserText, teaserSymbol, teaserHelp, teaserNameLeadIn + action.title};
+}
 
 } // namespace Quillstar::ActionRowContent

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "companion/tessaryn_handoff_status.h"
 #include "core/date.h"
 #include "data/growth_action.h"
 
@@ -55,6 +56,20 @@ QString postButtonName(const GrowthAction& action);
 QString postMenuText(const GrowthAction& action);
 // "Make a Post from This" is offered in the details.
 bool offersPostFromDetails(const GrowthAction& action);
+
+struct HandoffButton {
+    QString text;
+    QString symbol;
+    QString help;
+    QString accessibleName;
+
+    bool operator==(const HandoffButton&) const = default;
+};
+// The button on the row's line that hands the action to Tessaryn: only for an
+// unfinished action its coding agents could do that was not handed over yet.
+// It invites sending while Tessaryn is here, else says what Tessaryn could do.
+std::optional<HandoffButton> handoffButton(const GrowthAction& action, bool delegatable, bool tessarynAvailable,
+                                           const std::optional<TessarynHandoffStatus>& status);
 
 } // namespace ActionRowContent
 

@@ -1,6 +1,7 @@
 #include "plan_tab.h"
 
 #include "action_row.h"
+#include "companion/tessaryn_handoff.h"
 #include "core/uuid.h"
 #include "kit/activity_indicator.h"
 #include "kit/section_header.h"
@@ -233,12 +234,15 @@ QWidget* PlanTab::makeItem(const Item& item)
     };
     row.openLink = m_callbacks.openLink;
     row.copy = m_callbacks.copy;
+    ActionRow::Handoff handoff{};
     if (m_callbacks.sendToTessaryn) {
         row.sendToTessaryn = [this, action] { m_callbacks.sendToTessaryn(action); };
         row.tessarynStatus = [this, action] { return m_callbacks.tessarynStatus(action); };
         row.statusLine = [this, action](QWidget* parent) { return m_callbacks.statusLine(action, parent); };
+        handoff.delegatable = TessarynHandoff::isDelegatable(action);
+        handoff.tessarynAvailable = m_callbacks.tessarynAvailable && m_callbacks.tessarynAvailable();
     }
-    return new ActionRow(action, m_state.expanded.contains(action.id), std::move(row), this);
+    return new ActionRow(action, m_state.expanded.contains(action.id), std::move(row), handoff, this);
 }
 
 } // namespace Quillstar

@@ -42,10 +42,11 @@ public:
         std::function<void(const QUrl&)> openLink;
         std::function<void(const QString&)> copy;
         std::function<QSCore::Date()> now;
-        // The companion's hand-off: all three or none.
+        // The companion's hand-off: all four or none.
         std::function<void(const GrowthAction&)> sendToTessaryn;
         std::function<std::optional<TessarynHandoffStatus>(const GrowthAction&)> tessarynStatus;
         std::function<QWidget*(const GrowthAction&, QWidget* parent)> statusLine;
+        std::function<bool()> tessarynAvailable;
     };
 
     static constexpr int rowBatch = 25;

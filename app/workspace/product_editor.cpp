@@ -1,5 +1,6 @@
 #include "product_editor.h"
 
+#include "core/background_task.h"
 #include "kit/form_section.h"
 #include "sheet_form.h"
 #include "link_row.h"
@@ -43,17 +44,20 @@ QString label(const char* text)
 
 } // namespace
 
-ProductEditor::ProductEditor(const Product& product, bool isNew, Save save, QWidget* parent)
+ProductEditor::ProductEditor(const Product& product, bool isNew, Save save, CompanionLookup lookup, QWidget* parent)
     : SheetScaffold(ProductEditorState(product, isNew).title(), ProductEditorState::width, ProductEditorState::height,
                     ProductEditorState(product, isNew).confirmTitle(), parent),
       m_state(product, isNew), m_save(std::move(save))
 {
-    // The companion's fill-in joins here; a suggestion the product already
-    // carries fills an empty goal without it.
-    m_state.applySuggestedGoal();
+    // Without the companion a suggestion the product already carries fills
+    // an empty goal at once; with it, the goal waits for the companion's
+    // suggestion, which is newer.
+    if (!lookup)
+        m_state.fillIn();
     const Product& edited = m_state.product;
 
     QVBoxLayout* column = SheetForm::scrollingColumn(content());
+    m_column = column;
 
     auto* basics = new FormSection;
     m_name = lineField(edited.name);
@@ -96,35 +100,8 @@ ProductEditor::ProductEditor(const Product& product, bool isNew, Save save, QWid
     growth->addRow(SheetForm::labelledField(label(ProductEditorState::weeklyTimeLabel), m_weeklyTime));
     column->addWidget(growth);
 
-    if (m_state.showsContext()) {
-        auto* context = new FormSection;
-        m_contextSection = context;
-        auto* box = new QWidget;
-        auto* boxColumn = new QVBoxLayout(box);
-        boxColumn->setContentsMargins(0, 0, 0, 0);
-        m_contextToggle = new QToolButton;
-        m_contextToggle->setText(label(ProductEditorState::contextTitle));
-        m_contextToggle->setCheckable(true);
-        m_contextToggle->setChecked(false);
-        m_contextToggle->setArrowType(Qt::RightArrow);
-        m_contextToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-        m_contextToggle->setAutoRaise(true);
-        auto* text = new QLabel(*edited.tessarynContext);
-        text->setTextFormat(Qt::PlainText);
-        text->setWordWrap(true);
-        text->setFont(Theme::font(Theme::TextStyle::callout));
-        text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        text->hide();
-        boxColumn->addWidget(m_contextToggle, 0, Qt::AlignLeft);
-        boxColumn->addWidget(text);
-        connect(m_contextToggle, &QToolButton::toggled, this, [this, text](bool open) {
-            m_contextToggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-            text->setVisible(open);
-        });
-        context->addRow(box);
-        column->addWidget(context);
-    }
     column->addStretch(1);
+    showContext();
 
     connect(m_name, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_state.product.name = text;
@@ -147,6 +124,71 @@ ProductEditor::ProductEditor(const Product& product, bool isNew, Save save, QWid
             m_save(m_state.finished());
     });
     refresh();
+
+    if (lookup) {
+        QSCore::startBackgroundTask(
+            this, [lookup = std::move(lookup), id = edited.id](const QSCore::CancelToken&) { return lookup(id); },
+            [this](std::optional<Product> companion) { fillIn(companion); });
+    }
+}
+
+void ProductEditor::fillIn(const std::optional<Product>& companion)
+{
+    const Product before = m_state.product;
+    m_state.fillIn(companion);
+    const Product filled = m_state.product;
+    // Only fields the fill-in changed are set, and it changes only empty
+    // ones, so nothing the user typed meanwhile moves.
+    if (filled.website != before.website)
+        m_website->setText(filled.website);
+    if (filled.details != before.details)
+        m_details->setPlainText(filled.details.value_or(QString()));
+    if (filled.audience != before.audience)
+        m_audience->setPlainText(filled.audience);
+    if (filled.goal != before.goal)
+        m_goal->setPlainText(filled.goal);
+    // Setting a field writes its text back; an absent description stays absent.
+    m_state.product = filled;
+    showContext();
+    refresh();
+    emit filledIn();
+}
+
+void ProductEditor::showContext()
+{
+    if (!m_state.showsContext())
+        return;
+    if (m_contextSection) {
+        m_contextText->setText(*m_state.product.tessarynContext);
+        return;
+    }
+    auto* context = new FormSection;
+    m_contextSection = context;
+    auto* box = new QWidget;
+    auto* boxColumn = new QVBoxLayout(box);
+    boxColumn->setContentsMargins(0, 0, 0, 0);
+    m_contextToggle = new QToolButton;
+    m_contextToggle->setText(label(ProductEditorState::contextTitle));
+    m_contextToggle->setCheckable(true);
+    m_contextToggle->setChecked(false);
+    m_contextToggle->setArrowType(Qt::RightArrow);
+    m_contextToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_contextToggle->setAutoRaise(true);
+    m_contextText = new QLabel(*m_state.product.tessarynContext);
+    m_contextText->setTextFormat(Qt::PlainText);
+    m_contextText->setWordWrap(true);
+    m_contextText->setFont(Theme::font(Theme::TextStyle::callout));
+    m_contextText->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_contextText->hide();
+    boxColumn->addWidget(m_contextToggle, 0, Qt::AlignLeft);
+    boxColumn->addWidget(m_contextText);
+    connect(m_contextToggle, &QToolButton::toggled, this, [this](bool open) {
+        m_contextToggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
+        m_contextText->setVisible(open);
+    });
+    context->addRow(box);
+    // Last of the sections, above the closing stretch.
+    m_column->insertWidget(m_column->count() - 1, context);
 }
 
 QList<LinkRow*> ProductEditor::linkRows() const

@@ -3,9 +3,12 @@
 #include "product_editor_state.h"
 #include "kit/sheet_scaffold.h"
 
+#include <optional>
+
 #include <QHash>
 #include <functional>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
@@ -19,14 +22,19 @@ class TextLabel;
 
 // The sheet that adds a product or edits one. It edits a copy; confirming
 // hands the finished product to `save`, and the presenter closes the sheet
-// once the product is stored.
+// once the product is stored. Each time it is shown it fills what is still
+// empty from the companion's product of the same id.
 class ProductEditor : public SheetScaffold {
     Q_OBJECT
 
 public:
     using Save = std::function<void(const Product&)>;
+    // The companion's product with the id, or nothing when there is none or
+    // it cannot be read. It reads files, so it runs off the main thread.
+    using CompanionLookup = std::function<std::optional<Product>(const QUuid&)>;
 
-    ProductEditor(const Product& product, bool isNew, Save save, QWidget* parent = nullptr);
+    // Without a lookup only a suggestion the product carries fills the goal.
+    ProductEditor(const Product& product, bool isNew, Save save, CompanionLookup lookup = {}, QWidget* parent = nullptr);
 
     const ProductEditorState& state() const { return m_state; }
 
@@ -43,7 +51,13 @@ public:
     // The link rows in stored order.
     QList<LinkRow*> linkRows() const;
 
+signals:
+    // The fill-in is done and shown.
+    void filledIn();
+
 private:
+    void fillIn(const std::optional<Product>& companion);
+    void showContext();
     void addRow(const ProductLink& link);
     void removeRow(const QUuid& id);
     void refresh();
@@ -60,7 +74,9 @@ private:
     GrowingTextEdit* m_audience;
     GrowingTextEdit* m_goal;
     QLineEdit* m_weeklyTime;
+    QVBoxLayout* m_column;
     QWidget* m_contextSection = nullptr;
+    QLabel* m_contextText = nullptr;
     QToolButton* m_contextToggle = nullptr;
 };
 

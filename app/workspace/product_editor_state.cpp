@@ -1,5 +1,7 @@
 #include "product_editor_state.h"
 
+#include "companion/tessaryn_import.h"
+
 #include <QStringList>
 
 namespace Quillstar {
@@ -29,12 +31,10 @@ QString trimmedOfSpacesAndTabs(const QString& text)
 
 ProductEditorState::ProductEditorState(Product product, bool isNew) : product(std::move(product)), isNew(isNew) {}
 
-void ProductEditorState::applySuggestedGoal()
+void ProductEditorState::fillIn(const std::optional<Product>& companion)
 {
-    if (!product.goal.trimmed().isEmpty() || !product.suggestedGoal)
-        return;
-    product.goal = *product.suggestedGoal;
-    importedDetails = true;
+    if (TessarynImport::fillIn(product, companion))
+        importedDetails = true;
 }
 
 std::optional<QList<ProductLink>> ProductEditorState::cleanedLinks() const

@@ -54,8 +54,11 @@ public:
     bool confirmDisabled() const { return product.name.trimmed().isEmpty(); }
     bool showsContext() const { return product.tessarynContext && !product.tessarynContext->isEmpty(); }
 
-    // A goal left empty takes the suggestion the product carries, once.
-    void applySuggestedGoal();
+    // The fill-in from the companion, given its product of the same id when
+    // one was found: gaps take the companion's details, and a goal left empty
+    // takes the suggestion, which `importedDetails` then tells. Only empty
+    // fields change, so edits made while the companion was read are kept.
+    void fillIn(const std::optional<Product>& companion = std::nullopt);
 
     // The links to store: each usable one with its normalised address and a
     // label; absent, not empty, when none survives.

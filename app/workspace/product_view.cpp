@@ -114,6 +114,16 @@ ProductView::ProductView(const Product& product, ProductScreen::Shared shared, P
             if (m_screen->hasGoal() != m_hadGoal)
                 later();
         });
+    if (m_shared.handoffs) {
+        // The status lines follow the store themselves; the rows' hand-off
+        // buttons are drawn from it, so the Plan tab is drawn again.
+        const auto handoffsMoved = [this, later] {
+            if (m_planTab)
+                later();
+        };
+        connect(m_shared.handoffs, &TessarynHandoffStore::statusesChanged, this, handoffsMoved);
+        connect(m_shared.handoffs, &TessarynHandoffStore::availabilityChanged, this, handoffsMoved);
+    }
     connect(m_screen, &ProductScreen::flagsChanged, this, &ProductView::showAlerts);
     // The Results tab reads the flag through its getter; it only needs to hear that it moved.
     connect(m_screen, &ProductScreen::flagsChanged, this, [this] {
@@ -276,6 +286,7 @@ QWidget* ProductView::makeTab()
             callbacks.statusLine = [handoffs, send](const GrowthAction& action, QWidget* parent) -> QWidget* {
                 return new TessarynStatusLine(*handoffs, action, [send, action] { send(action); }, {}, {}, parent);
             };
+            callbacks.tessarynAvailable = [handoffs] { return handoffs->isAvailable(); };
         }
         auto* tab = new PlanTab(product, m_screen->actions(), m_shared.plans->running(), m_planState, std::move(callbacks));
         tab->requestRebuild = [this] { m_deferred.schedule(); };

@@ -5,6 +5,7 @@
 #include "product_editor.h"
 #include "product_view.h"
 
+#include "companion/tessaryn_import.h"
 #include "data/product_store.h"
 #include "measurements/measurements_views.h"
 #include "research/campaign_link_view.h"
@@ -82,8 +83,13 @@ void registerViews(ViewTable& table)
     // goes to the main window's alert.
     table.sheets[AppSheet::Kind::product] = [](const AppEnvironment& env, const AppSheet& sheet, QWidget* parent) -> QDialog* {
         const Product& product = sheet.productSubject();
+        // A product imported from the companion keeps the companion's id.
+        const auto lookup = [database = TessarynImport::databaseFile()](const QUuid& id) {
+            return TessarynImport::readProduct(id, database);
+        };
         auto* editor = new ProductEditor(product, RootActions::isNewProduct(env, product.id),
-                                         [env](const Product& edited) { RootActions::saveProduct(env, edited); }, parent);
+                                         [env](const Product& edited) { RootActions::saveProduct(env, edited); }, lookup,
+                                         parent);
         editor->setObjectName(QStringLiteral("productEditor"));
         return editor;
     };

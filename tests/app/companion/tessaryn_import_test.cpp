@@ -255,17 +255,19 @@ TEST(TessarynImport, EditorFillInUsesTheCompanionProductOfTheSameId)
     companion.exec("INSERT INTO surface VALUES (" + blobLiteral(inkID) + ", 'website', 'ink.example')");
 
     Product edited{inkID, "Ink", "", "", ""};
-    EXPECT_TRUE(TessarynImport::fillIn(edited, companion.database()));
+    EXPECT_TRUE(TessarynImport::fillIn(edited, TessarynImport::readProduct(inkID, companion.database())));
     EXPECT_EQ(edited.website, QString("ink.example"));
     EXPECT_EQ(edited.details, QString("Summary"));
     EXPECT_EQ(edited.goal, findAudience);
 
     // Another product is changed only through a suggestion it already carries.
     Product other{QSCore::newUuid(), "Other", "", "", ""};
-    EXPECT_FALSE(TessarynImport::fillIn(other, companion.database()));
+    EXPECT_EQ(TessarynImport::readProduct(other.id, companion.database()), std::nullopt);
+    EXPECT_FALSE(TessarynImport::fillIn(other, TessarynImport::readProduct(inkID, companion.database())));
     EXPECT_EQ(other, (Product{other.id, "Other", "", "", ""}));
     other.suggestedGoal = "Kept suggestion";
-    EXPECT_TRUE(TessarynImport::fillIn(other, companion.path("missing.sqlite")));
+    EXPECT_EQ(TessarynImport::readProduct(inkID, companion.path("missing.sqlite")), std::nullopt);
+    EXPECT_TRUE(TessarynImport::fillIn(other, std::nullopt));
     EXPECT_EQ(other.goal, QString("Kept suggestion"));
 }
 

@@ -175,14 +175,14 @@ TEST(ProductEditorState, ASuggestedGoalFillsOnlyAnEmptyGoal)
     product.suggestedGoal = QStringLiteral("  200 users ");
     product.goal = QStringLiteral("  ");
     ProductEditorState state(product, false);
-    state.applySuggestedGoal();
+    state.fillIn();
     EXPECT_EQ(state.product.goal, "  200 users ");
     EXPECT_TRUE(state.importedDetails);
     EXPECT_EQ(state.finished().suggestedGoal, std::nullopt);
 
     product.goal = QStringLiteral("Mine");
     ProductEditorState kept(product, false);
-    kept.applySuggestedGoal();
+    kept.fillIn();
     EXPECT_EQ(kept.product.goal, "Mine");
     EXPECT_FALSE(kept.importedDetails);
 }

@@ -1,10 +1,15 @@
 #include "workspace/action_editor.h"
 #include "workspace/action_row.h"
+#include "workspace/product_editor.h"
 #include "workspace/product_view.h"
 
+#include "companion/tessaryn_handoff_store.h"
+#include "companion/tessaryn_send_command.h"
 #include "companion/tessaryn_status_line.h"
 #include "data/action_store.h"
+#include "kit/growing_text_edit.h"
 #include "kit/next_step.h"
+#include "kit/text_label.h"
 #include "measurements/measurement_store.h"
 #include "measurements/results_tab.h"
 #include "research/campaign_link_view.h"
@@ -15,7 +20,9 @@
 #include "shell/main_window.h"
 #include "shell/root_view.h"
 
+#include "tests/app/companion/companion_fixture.h"
 #include "tests/app/shell/shell_app_fixture.h"
+#include "tests/app/workspace/view_pictures.h"
 #include "tests/support/event_wait.h"
 #include "tests/support/sample_records.h"
 #include "tests/support/scripted_provider.h"
@@ -29,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace Quillstar;
@@ -62,6 +70,15 @@ protected:
         const GrowthAction action = Samples::action(product.id, title);
         EXPECT_TRUE(environment().actions->save(action));
         return action;
+    }
+
+    // Starts the application on the product's screen with one action stored.
+    ProductView* startWithAction(const Product& product, const QString& title, GrowthAction& action)
+    {
+        storeProducts({product});
+        start();
+        action = storeAction(product, title);
+        return openProduct(product);
     }
 
     // Opens the product's screen and adds an action through the editor.
@@ -190,10 +207,8 @@ TEST_F(WorkspaceViewsTest, MakeAPostOpensTheStudioOverTheResearchStore)
 TEST_F(WorkspaceViewsTest, ActionRowsCarryTheHandoffStatusLineAndOfferSendingToTessaryn)
 {
     const Product inkwell = product(QStringLiteral("Inkwell"));
-    storeProducts({inkwell});
-    start();
-    const GrowthAction action = storeAction(inkwell, QStringLiteral("Write the changelog"));
-    ProductView* screen = openProduct(inkwell);
+    GrowthAction action;
+    ProductView* screen = startWithAction(inkwell, QStringLiteral("Write the changelog"), action);
     ASSERT_TRUE(screen);
     auto* row = screen->findChild<ActionRow*>(QStringLiteral("actionRow"));
     ASSERT_TRUE(row);
@@ -233,6 +248,110 @@ TEST_F(WorkspaceViewsTest, ActionRowsCarryTheHandoffStatusLineAndOfferSendingToT
             offered |= entry->text() == QStringLiteral("Send to Tessaryn\u2026");
         EXPECT_EQ(offered, c.offered) << c.complete << int(c.status.value_or(TessarynHandoffStatus::unmatched));
     }
+}
+
+TEST(ActionRow, TheHandoffButtonInvitesSendingOrTellsWhatTessarynCouldDo)
+{
+    GrowthAction action;
+    action.id = QUuid::createUuid();
+    action.title = QStringLiteral("Record a demo clip");
+    action.channel = QStringLiteral("Website");
+    struct Case {
+        const char* name;
+        bool delegatable;
+        bool available;
+        bool complete;
+        std::optional<TessarynHandoffStatus> status;
+        const char* text; // no button when null
+        const char* help;
+        QString accessibleName;
+    };
+    const Case cases[] = {
+        {"send", true, true, false, std::nullopt, "Send to Tessaryn",
+         "Add this as a recommendation in Tessaryn, where a coding agent can do it", "Send Record a demo clip to Tessaryn"},
+        {"teaser", true, false, false, std::nullopt, "Tessaryn can do this", "See how Tessaryn could do this for you",
+         "Learn how Tessaryn could do Record a demo clip"},
+        {"not delegatable", false, true, false, std::nullopt, nullptr, nullptr, {}},
+        {"already sent", true, true, false, TessarynHandoffStatus::waiting, nullptr, nullptr, {}},
+        {"failed match", true, true, false, TessarynHandoffStatus::unmatched, nullptr, nullptr, {}},
+        {"complete", true, true, true, std::nullopt, nullptr, nullptr, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GrowthAction shown = action;
+        shown.isComplete = c.complete;
+        int sent = 0;
+        ActionRow::Callbacks callbacks;
+        callbacks.sendToTessaryn = [&sent] { ++sent; };
+        callbacks.tessarynStatus = [c] { return c.status; };
+        callbacks.edit = [] {};
+        ActionRow row(shown, false, callbacks, {c.delegatable, c.available});
+        row.setFixedWidth(620);
+        auto* button = row.findChild<QToolButton*>(QStringLiteral("handoffButton"));
+        if (!c.text) {
+            EXPECT_EQ(button, nullptr);
+            continue;
+        }
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->text(), c.text);
+        EXPECT_EQ(button->toolTip(), c.help);
+        EXPECT_EQ(button->accessibleName(), c.accessibleName);
+        EXPECT_FALSE(button->icon().isNull());
+        ViewPictures::take(row, QStringLiteral("action-row-") + QString::fromUtf8(c.name));
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(sent, 1);
+    }
+}
+
+TEST_F(WorkspaceViewsTest, TheRowsHandoffButtonFollowsTheCompanionAndOpensTheSendSheet)
+{
+    const Product inkwell = product(QStringLiteral("Inkwell"));
+    GrowthAction action;
+    ProductView* screen = startWithAction(inkwell, QStringLiteral("Make a promo image"), action);
+    ASSERT_TRUE(screen);
+    const auto handoffButton = [&] { return screen->findChild<QToolButton*>(QStringLiteral("handoffButton")); };
+    ASSERT_TRUE(handoffButton());
+    EXPECT_EQ(handoffButton()->text(), "Tessaryn can do this"); // the test's companion folder is empty
+
+    // The companion arrives: the row invites sending.
+    CompanionFolder companion;
+    environment().handoffs->refresh();
+    settle();
+    ASSERT_TRUE(handoffButton());
+    EXPECT_EQ(handoffButton()->text(), "Send to Tessaryn");
+    QTest::mouseClick(handoffButton(), Qt::LeftButton);
+    settle();
+    ASSERT_TRUE(router().sheet());
+    EXPECT_EQ(router().sheet()->kind(), AppSheet::Kind::sendToTessaryn);
+    EXPECT_EQ(router().sheet()->actionSubject().id, action.id);
+
+    // Once handed over, the status line takes the button's place.
+    router().setSheet(std::nullopt);
+    const auto sent = TessarynSendCommand::run(*environment().store, *environment().actions, *environment().handoffs,
+                                               action, inkwell, TessarynProduct{inkwell.id, QStringLiteral("Inkwell")});
+    ASSERT_EQ(sent.kind, TessarynSendCommand::Outcome::Kind::sent);
+    settle();
+    EXPECT_FALSE(handoffButton());
+    auto* line = screen->findChild<TessarynStatusLine*>();
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->isVisibleTo(screen));
+}
+
+TEST_F(WorkspaceViewsTest, AnEditedProductIsFilledFromTheCompanionWhenTheSheetOpens)
+{
+    CompanionFolder companion;
+    Product inkwell = product(QStringLiteral("Inkwell"));
+    inkwell.goal.clear();
+    companion.addProduct(inkwell.id, "Inkwell", 0, "'Notes for writers'");
+    storeProducts({inkwell});
+    start();
+    router().setSheet(AppSheet::product(inkwell));
+    settle();
+    auto* editor = qobject_cast<ProductEditor*>(root()->sheetDialog());
+    ASSERT_TRUE(editor);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->importedNotice()->isVisibleTo(editor); }));
+    EXPECT_EQ(editor->descriptionField()->toPlainText(), "Notes for writers");
+    EXPECT_EQ(editor->audienceField()->toPlainText(), "Indie makers");
 }
 
 TEST_F(WorkspaceViewsTest, CreateOpensTheCampaignLinkSheetAndItsLinkFillsTheEditor)
