@@ -41,7 +41,8 @@ QIcon trayIcon()
 QuillstarApp::QuillstarApp() : QuillstarApp(Options{}) {}
 
 QuillstarApp::QuillstarApp(Options options)
-    : m_ai(options.defaults ? *options.defaults : UserDefaults::standard()),
+    : m_slideFonts(std::async(std::launch::async, &SlideRender::SlideRenderer::loadFonts)),
+      m_ai(options.defaults ? *options.defaults : UserDefaults::standard()),
       m_plans([this](const QUuid& productID) {
           const QList<Product>& products = m_store.products();
           return std::any_of(products.begin(), products.end(), [&](const Product& p) { return p.id == productID; });
@@ -189,8 +190,6 @@ void QuillstarApp::startupTask()
     m_updates.start();
     TessarynImport::importMissingIcons(m_store);
     m_schedules.start(m_store, m_research, m_ai, m_usage);
-    // Done here, before any post is drawn, so the first export does not wait for it.
-    SlideRender::SlideRenderer::loadFonts();
 }
 
 void QuillstarApp::quit()

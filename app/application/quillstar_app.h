@@ -22,6 +22,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <future>
 #include <memory>
 
 class QSystemTrayIcon;
@@ -70,8 +71,7 @@ public:
 
     // Steps that run each time the main window's content is shown; each is
     // safe to repeat: the update host, the companion's missing product
-    // icons, the research schedules' runner (started once) and the slide
-    // typefaces.
+    // icons and the research schedules' runner (started once).
     void startupTask();
 
     void quit();
@@ -94,6 +94,11 @@ private:
     QWidget* panelParent() const;
 
     // Declaration order is start-up order.
+    // The slide typefaces, loaded on a thread of their own beside the
+    // stores' reading and the window, which draws no post; a post drawn
+    // first waits for them. Its end is awaited last, while the
+    // application's font database still exists.
+    std::future<void> m_slideFonts;
     ProductStore m_store;
     ActionStore m_actions;
     ResearchStore m_research;
