@@ -10,6 +10,11 @@ Each step runs in a process of its own, so its peak memory (ru_maxrss) is its
 own. The project's and Python's runs take turns, and each figure is the best of
 its runs: on a shared machine the other load only ever adds time. Saving is one change: the whole file rewritten and synced to disk (QSaveFile
 syncs before it renames; the Python side calls fsync before its rename).
+
+The start runs the application in its screenshot mode, with an empty data
+folder and with a large one in turns, and times two moments: the window's
+picture written (the first window, built and drawn) and the process's end.
+`--sizes` with no sizes measures only the start.
 """
 
 import argparse
@@ -65,13 +70,38 @@ def best_of(runs, *commands):
     return [(min(r[0] for r in result), max(r[1] for r in result)) for result in results]
 
 
-def timed(command, env, runs):
-    times = []
-    for _ in range(runs):
-        start = time.perf_counter()
-        subprocess.run(command, env=env, check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        times.append((time.perf_counter() - start) * 1000)
-    return min(times)
+PNG_END = bytes.fromhex("0000000049454e44ae426082")  # the IEND chunk that closes every PNG
+
+
+def picture_written(picture):
+    try:
+        with open(picture, "rb") as f:
+            f.seek(-len(PNG_END), os.SEEK_END)
+            return f.read() == PNG_END
+    except OSError:
+        return False
+
+
+def start_times(app, picture, env):
+    """One start in screenshot mode: milliseconds until the window's picture is
+    written (the first window, built and drawn), and until the process ends
+    (the stores freed as well)."""
+    if os.path.exists(picture):
+        os.remove(picture)
+    start = time.perf_counter()
+    process = subprocess.Popen([app, "--screenshot", picture], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    shown = None
+    while process.poll() is None:
+        if shown is None and picture_written(picture):
+            shown = (time.perf_counter() - start) * 1000
+        time.sleep(0.0005)
+    ended = (time.perf_counter() - start) * 1000
+    if process.returncode != 0 or not picture_written(picture):
+        sys.exit(f"failed: {app} --screenshot")
+    return shown if shown is not None else ended, ended
+
+
 
 
 def home_environment(home):
@@ -89,7 +119,7 @@ def home_environment(home):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--build", default="build/release")
-    parser.add_argument("--sizes", type=int, nargs="+", default=[1000, 10000, 100000])
+    parser.add_argument("--sizes", type=int, nargs="*", default=[1000, 10000, 100000])
     parser.add_argument("--runs", type=int, default=7)
     parser.add_argument("--start-actions", type=int, default=10000)
     arguments = parser.parse_args()
@@ -128,12 +158,19 @@ def main():
             subprocess.run([tool, "generate", os.path.join(full_env["XDG_DATA_HOME"], "Quillstar"),
                             str(arguments.start_actions)], check=True)
             picture = os.path.join(empty, "window.png")
-            empty_start = timed([app, "--screenshot", picture], empty_env, arguments.runs)
-            full_start = timed([app, "--screenshot", picture], full_env, arguments.runs)
-            empty_start = min(empty_start, timed([app, "--screenshot", picture], empty_env, arguments.runs))
-            print(f"\nStart to the first window: empty data folder {empty_start:.0f} ms, "
-                  f"200 products and {arguments.start_actions:,} actions {full_start:.0f} ms "
-                  f"({full_start / empty_start:.2f}×)")
+            # The two starts take turns, so a change in the machine's load
+            # falls on both.
+            empty_times, full_times = [], []
+            for _ in range(arguments.runs):
+                empty_times.append(start_times(app, picture, empty_env))
+                full_times.append(start_times(app, picture, full_env))
+            (empty_shown, empty_ended), (full_shown, full_ended) = (
+                (min(t[0] for t in times), min(t[1] for t in times)) for times in (empty_times, full_times))
+            print(f"\nStart to the first window (its picture written): empty data folder {empty_shown:.0f} ms, "
+                  f"200 products and {arguments.start_actions:,} actions {full_shown:.0f} ms "
+                  f"({full_shown / empty_shown:.2f}×)")
+            print(f"Start to the process's end (the stores freed too): empty {empty_ended:.0f} ms, "
+                  f"full {full_ended:.0f} ms ({full_ended / empty_ended:.2f}×)")
 
 
 if __name__ == "__main__":

@@ -31,8 +31,8 @@ struct TextRange {
 namespace SlideRenderer {
 
 // Registers the renderer's typefaces from the system's font packages. The
-// first measure or drawing does it too; calling it at start, on the main
-// thread, keeps that work out of the first export.
+// first measure or drawing does it too, or waits for a call under way;
+// calling it at start, on any thread, keeps that work out of the first export.
 void loadFonts();
 
 // The canvas inside the margins and the platform's safe area; a null

@@ -45,7 +45,8 @@ QIcon trayIcon()
 QuillstarApp::QuillstarApp() : QuillstarApp(Options{}) {}
 
 QuillstarApp::QuillstarApp(Options options)
-    : m_workStores(createWorkStores(m_stores)), m_ai(options.defaults ? *options.defaults : UserDefaults::standard()),
+    : m_slideFonts(std::async(std::launch::async, &SlideRender::SlideRenderer::loadFonts)),
+      m_workStores(createWorkStores(m_stores)), m_ai(options.defaults ? *options.defaults : UserDefaults::standard()),
       m_plans([this](const QUuid& productID) {
           const QList<Product>& products = m_stores.store->products();
           return std::any_of(products.begin(), products.end(), [&](const Product& p) { return p.id == productID; });
@@ -188,8 +189,6 @@ void QuillstarApp::startupTask()
     m_updates.start();
     TessarynImport::importMissingIcons(*m_stores.store);
     m_stores.schedules->start(*m_stores.store, *m_stores.research, m_ai, m_usage);
-    // Done here, before any post is drawn, so the first export does not wait for it.
-    SlideRender::SlideRenderer::loadFonts();
 }
 
 void QuillstarApp::quit()

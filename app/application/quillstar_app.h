@@ -18,6 +18,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -67,8 +68,7 @@ public:
 
     // Steps that run each time the main window's content is shown; each is
     // safe to repeat: the update host, the companion's missing product
-    // icons, the research schedules' runner (started once) and the slide
-    // typefaces.
+    // icons and the research schedules' runner (started once).
     void startupTask();
 
     void quit();
@@ -90,8 +90,13 @@ private:
     // The window a command's panel belongs to: the active one, else the main window.
     QWidget* panelParent() const;
 
-    // Declaration order is start-up order. `m_stores` holds the typed
-    // pointers to the work stores that `m_workStores` owns.
+    // Declaration order is start-up order.
+    // The slide typefaces, loaded on a thread of their own beside the
+    // stores' reading and the window, which draws no post; a post drawn
+    // first waits for them. Its end is awaited last, while the
+    // application's font database still exists.
+    std::future<void> m_slideFonts;
+    // The typed pointers to the work stores that `m_workStores` owns.
     AppEnvironment m_stores;
     std::vector<std::unique_ptr<JsonStore>> m_workStores;
     AISettings m_ai;

@@ -46,8 +46,19 @@ void AdaptiveGridLayout::setSpreadsFewCells(bool spreads)
 
 int AdaptiveGridLayout::heightForWidth(int width) const
 {
-    const QMargins margins = contentsMargins();
-    return arrange(QRect(0, 0, width, 0).marginsRemoved(margins), false) + margins.top() + margins.bottom();
+    if (width != m_heightWidth) {
+        const QMargins margins = contentsMargins();
+        m_height = arrange(QRect(0, 0, width, 0).marginsRemoved(margins), false) + margins.top() + margins.bottom();
+        m_heightWidth = width;
+    }
+    return m_height;
+}
+
+void AdaptiveGridLayout::invalidate()
+{
+    // A cell added, taken or changed in size, or the spacing or margins changed.
+    m_heightWidth = -1;
+    QLayout::invalidate();
 }
 
 QSize AdaptiveGridLayout::sizeHint() const

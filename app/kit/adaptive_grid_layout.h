@@ -29,11 +29,16 @@ public:
     QSize sizeHint() const override;
     QSize minimumSize() const override;
     void setGeometry(const QRect& rect) override;
+    void invalidate() override;
 
 private:
     int arrange(const QRect& rect, bool apply) const;
 
     QList<QLayoutItem*> m_items;
+    // The last height worked out for a width: layouts ask for it again and
+    // again while they settle, and each answer asks every cell.
+    mutable int m_heightWidth = -1;
+    mutable int m_height = 0;
     int m_minimumColumnWidth;
     bool m_spreadsFewCells = false;
 };

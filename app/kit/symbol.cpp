@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QSvgRenderer>
 
 namespace Quillstar::Symbol {
@@ -153,6 +154,17 @@ QPixmap pixmap(const QString& symbol, int size, const QColor& color, qreal devic
 {
     const qreal ratio = devicePixelRatio > 0 ? devicePixelRatio : 1.0;
     const QSize pixels(qMax(1, qRound(size * ratio)), qMax(1, qRound(size * ratio)));
+    // Views draw the same few symbols again at every paint; each drawing
+    // looks the icon theme up and renders a picture. The theme's name is part
+    // of the key, so a change of theme draws afresh.
+    const QString key = QStringLiteral("symbol:%1:%2:%3:%4:%5")
+                            .arg(symbol, QIcon::themeName())
+                            .arg(pixels.width())
+                            .arg(quint64(color.rgba64()), 0, 16)
+                            .arg(ratio);
+    QPixmap result;
+    if (QPixmapCache::find(key, &result))
+        return result;
     QImage image;
     if (known(symbol)) {
         image = fromTheme(symbol, pixels);
@@ -167,8 +179,9 @@ QPixmap pixmap(const QString& symbol, int size, const QColor& color, qreal devic
     painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
     painter.fillRect(image.rect(), color);
     painter.end();
-    QPixmap result = QPixmap::fromImage(image);
+    result = QPixmap::fromImage(image);
     result.setDevicePixelRatio(ratio);
+    QPixmapCache::insert(key, result);
     return result;
 }
 

@@ -27,6 +27,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 namespace Quillstar {
 
 namespace {
@@ -116,8 +118,10 @@ OverviewView::OverviewView(ProductStore& products, ActionStore& actions, Researc
 
 void OverviewView::showEvent(QShowEvent* event)
 {
-    // The timings depend on the clock: showing the overview again reads it afresh.
-    m_rebuild.schedule();
+    // The timings depend on the clock: showing the overview again reads it
+    // afresh. A page shown as it is made (the window opening) already has it.
+    if (std::abs(QSCore::Date::now().secondsSince(m_builtAt)) >= clockStep)
+        m_rebuild.schedule();
     QWidget::showEvent(event);
 }
 
@@ -183,6 +187,7 @@ void OverviewView::openProduct(const QUuid& id, bool toPlan)
 void OverviewView::rebuild()
 {
     const QSCore::Date now = QSCore::Date::now();
+    m_builtAt = now;
     m_page->setUpdatesEnabled(false);
     m_page->clear();
     auto* heading = new TextLabel(QString::fromUtf8(title), Theme::TextStyle::largeTitle);

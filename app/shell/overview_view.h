@@ -68,6 +68,10 @@ private:
     ResearchStore& m_research;
     MeasurementStore& m_measurements;
     Page* m_page;
+    // The clock the figures and timings were worked out at, and how far it
+    // moves before a showing works them out again.
+    QSCore::Date m_builtAt;
+    static constexpr double clockStep = 1;
     QList<QPointer<QWidget>> m_cardSlots;
     bool m_cardBuildScheduled = false;
     // Never inside the handler of one of the page's own controls.

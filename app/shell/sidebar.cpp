@@ -116,6 +116,31 @@ public:
     }
 };
 
+// A product's row draws its badge when the list first asks for it: the list
+// paints the rows in view, and a badge with an icon decodes a picture.
+class ProductRow : public QStandardItem {
+public:
+    ProductRow(const Product& product, const QPalette& palette, qreal ratio)
+        : QStandardItem(product.name), m_product(product), m_palette(palette), m_ratio(ratio)
+    {
+    }
+
+    QVariant data(int role) const override
+    {
+        if (role != Sidebar::badgeRole)
+            return QStandardItem::data(role);
+        if (!m_badge)
+            m_badge = ProductBadge::pixmap(m_product, badgeSize, m_palette, m_ratio);
+        return *m_badge;
+    }
+
+private:
+    Product m_product;
+    QPalette m_palette;
+    qreal m_ratio;
+    mutable std::optional<QPixmap> m_badge;
+};
+
 QToolButton* toolButton(const QString& symbol, const QString& title, const QString& help)
 {
     auto* button = new QToolButton;
@@ -233,11 +258,10 @@ void Sidebar::rebuild()
     const qreal ratio = devicePixelRatioF();
     for (const Product& product : m_products.products()) {
         const int open = counts.value(product.id).open;
-        auto* item = new QStandardItem(product.name);
+        auto* item = new ProductRow(product, palette(), ratio);
         item->setData(int(RowKind::product), kindRole);
         item->setData(product.id, productIDRole);
         item->setData(open, openCountRole);
-        item->setData(ProductBadge::pixmap(product, badgeSize, palette(), ratio), badgeRole);
         item->setData(open > 0 ? QStringLiteral("%1, %2").arg(product.name, QLocale().toString(open)) : product.name,
                       Qt::AccessibleTextRole);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
