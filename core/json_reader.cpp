@@ -6,9 +6,14 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace QSCore::Json {
 
@@ -46,6 +51,28 @@ int hexUnit(const char* p)
         unit = unit * 16 + digit;
     }
     return unit;
+}
+
+// The first quote or backslash from `p` on: where a string without escapes
+// ends. The parser has checked that the string is closed within the text,
+// and the text's padding keeps the last block's bytes readable.
+const char* plainEnd(const char* p)
+{
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    for (;; p += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const unsigned mask = unsigned(
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash))));
+        if (mask)
+            return p + std::countr_zero(mask);
+    }
+#else
+    while (*p != '"' && *p != '\\')
+        ++p;
+    return p;
+#endif
 }
 
 thread_local quint64 currentRead = 0;
@@ -131,9 +158,7 @@ Reader::Kind Reader::kind()
 void Reader::decodeString(const char* raw, QString& out)
 {
     // The common case holds no escape: the bytes are already checked UTF-8.
-    const char* end = raw;
-    while (*end != '"' && *end != '\\')
-        ++end;
+    const char* end = plainEnd(raw);
     if (*end == '"') {
         out = QString::fromUtf8(raw, end - raw);
         return;
@@ -216,9 +241,7 @@ std::string_view Reader::utf8()
     od::raw_json_string raw;
     check(m_impl->current.get_raw_json_string().get(raw));
     m_consumed = true;
-    const char* end = raw.raw();
-    while (*end != '"' && *end != '\\')
-        ++end;
+    const char* end = plainEnd(raw.raw());
     if (*end == '"')
         return {raw.raw(), std::size_t(end - raw.raw())};
     QString text;
@@ -301,9 +324,7 @@ bool Reader::nextKey(std::string_view& key)
     od::field field;
     check((*frame.objectAt).get(field));
     const char* raw = field.key().raw();
-    const char* end = raw;
-    while (*end != '"' && *end != '\\')
-        ++end;
+    const char* end = plainEnd(raw);
     if (*end == '"') {
         key = {raw, std::size_t(end - raw)};
     } else {

@@ -58,7 +58,9 @@ void Text::Release::operator()(char* data) const
 Text::Text(std::size_t size) : m_size(size)
 {
     const std::size_t wanted = size + padding;
-    if (wanted >= hugePage) {
+    // From half a huge page up, one huge page costs less than faulting in the
+    // small pages of the text one by one.
+    if (wanted >= hugePage / 4) {
         const std::size_t mapped = (wanted + hugePage - 1) / hugePage * hugePage;
         void* data = ::mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         if (data != MAP_FAILED) {

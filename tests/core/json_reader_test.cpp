@@ -93,6 +93,25 @@ TEST(JsonReader, ReadsStringsExactlyAndRefusesWhatHasNoUnicodeForm)
     }
 }
 
+TEST(JsonReader, StringsEndWhereTheirQuoteIsWhateverTheirLengthAndPlace)
+{
+    // Strings are scanned for their end many bytes at a time; the end may fall
+    // anywhere in a block, an escape may come first, and the last string of a
+    // text may end right before the text does.
+    for (int length = 0; length < 40; ++length) {
+        const QByteArray plain(length, 'a');
+        const QByteArray escaped = plain + "\\n" + plain;
+        const QString escapedText = QString::fromLatin1(plain) + u'\n' + QString::fromLatin1(plain);
+        const QByteArray key = "k" + plain;
+        const QByteArray json = "{\"" + key + "\":\"" + plain + "\",\"text\":\"" + escaped + "\",\"count\":null}";
+        const Note note = Json::decode<Note>(json);
+        EXPECT_EQ(note.text, escapedText) << length;
+        const QJsonArray last = Json::parse("[\"" + escaped + "\",\"" + plain + "\"]").toArray();
+        EXPECT_EQ(last.at(0).toString(), escapedText) << length;
+        EXPECT_EQ(last.at(1).toString(), QString::fromLatin1(plain)) << length;
+    }
+}
+
 TEST(JsonReader, Base64MustBePaddedStandardText)
 {
     struct Case {
