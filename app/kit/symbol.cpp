@@ -56,6 +56,21 @@ const QHash<QString, QStringList>& table()
         {QStringLiteral("magnifyingglass"), {QStringLiteral("edit-find-symbolic")}},
         {QStringLiteral("person.3"), {}},
         {QStringLiteral("arrow.up.right.square"), {}},
+        {QStringLiteral("arrow.counterclockwise"), {QStringLiteral("view-refresh-symbolic")}},
+        {QStringLiteral("rectangle.stack.badge.plus"), {}},
+        {QStringLiteral("doc.on.doc"), {QStringLiteral("edit-copy-symbolic")}},
+        {QStringLiteral("minus"), {QStringLiteral("list-remove-symbolic")}},
+        {QStringLiteral("square.and.arrow.up"), {QStringLiteral("document-send-symbolic")}},
+        {QStringLiteral("text.alignleft"), {QStringLiteral("format-justify-left-symbolic")}},
+        {QStringLiteral("wand.and.stars"), {}},
+        {QStringLiteral("checkmark.seal"), {}},
+        {QStringLiteral("lightbulb"), {}},
+        {QStringLiteral("exclamationmark.circle.fill"), {}},
+        {QStringLiteral("info.circle"), {QStringLiteral("dialog-information-symbolic")}},
+        {QStringLiteral("eye"), {QStringLiteral("view-reveal-symbolic")}},
+        {QStringLiteral("scope"), {}},
+        {QStringLiteral("rectangle.on.rectangle"), {}},
+        {QStringLiteral("sparkles.rectangle.stack"), {}},
     };
     return names;
 }

@@ -5,43 +5,15 @@
 #include <QAbstractButton>
 #include <QBoxLayout>
 #include <QFrame>
-#include <QHash>
 #include <QLabel>
 #include <QLayoutItem>
 #include <QToolButton>
 
 namespace Quillstar::StudioWidgets {
 
-namespace {
-
-// Desktop icon names for the symbols the studio uses beyond the shared table.
-const QHash<QString, QString>& themeNames()
-{
-    static const QHash<QString, QString> names{
-        {QStringLiteral("minus"), QStringLiteral("list-remove-symbolic")},
-        {QStringLiteral("square.and.arrow.up"), QStringLiteral("document-send-symbolic")},
-        {QStringLiteral("text.alignleft"), QStringLiteral("format-justify-left-symbolic")},
-        {QStringLiteral("wand.and.stars"), QStringLiteral("tools-check-spelling-symbolic")},
-        {QStringLiteral("checkmark.seal"), QStringLiteral("emblem-ok-symbolic")},
-        {QStringLiteral("checkmark.seal.fill"), QStringLiteral("emblem-ok-symbolic")},
-        {QStringLiteral("lightbulb"), QStringLiteral("dialog-information-symbolic")},
-        {QStringLiteral("exclamationmark.circle.fill"), QStringLiteral("dialog-warning-symbolic")},
-        {QStringLiteral("info.circle"), QStringLiteral("dialog-information-symbolic")},
-        {QStringLiteral("eye"), QStringLiteral("view-reveal-symbolic")},
-        {QStringLiteral("scope"), QStringLiteral("find-location-symbolic")},
-        {QStringLiteral("rectangle.on.rectangle"), QStringLiteral("view-paged-symbolic")},
-        {QStringLiteral("sparkles.rectangle.stack"), QStringLiteral("view-paged-symbolic")},
-    };
-    return names;
-}
-
-} // namespace
-
 QIcon icon(const QString& symbol)
 {
-    if (Symbol::known(symbol))
-        return Symbol::icon(symbol);
-    return QIcon::fromTheme(themeNames().value(symbol));
+    return Symbol::icon(symbol);
 }
 
 void setSymbol(QAbstractButton* button, const QString& symbol, const QString& text)

@@ -246,6 +246,7 @@ QWidget* ActionRow::makeDetails()
         top->addWidget(label);
         top->addStretch(1);
         auto* copy = borderless(copyText, box);
+        setSymbol(copy, QStringLiteral("doc.on.doc"));
         copy->setObjectName(QStringLiteral("copyDraft"));
         copy->setAccessibleName(copyDraftFor + m_action.title);
         const QString draft = *m_action.draft;
