@@ -2,11 +2,14 @@
 
 #include "ai_settings/user_calendar.h"
 
+#include <QLocale>
+
 #include <unicode/calendar.h>
 #include <unicode/datefmt.h>
 #include <unicode/dtfmtsym.h>
 #include <unicode/locid.h>
 #include <unicode/timezone.h>
+#include <unicode/unistr.h>
 
 #include <memory>
 
@@ -51,6 +54,23 @@ QString format(icu::DateFormat* rawFormat, QSCore::Date date, const QSCore::RunS
     if (!formatter)
         return {};
     formatter->adoptCalendar(makeCalendar(calendar).release());
+    icu::UnicodeString text;
+    formatter->format(date.unixSeconds() * 1000.0, text);
+    return qString(text);
+}
+
+icu::Locale userLocale()
+{
+    // Qt's "C" locale writes dates the American English way; ICU would take
+    // it for its root locale, which writes them year first.
+    const QLocale locale;
+    return locale.language() == QLocale::C ? icu::Locale("en_US") : icu::Locale(locale.name().toLatin1().constData());
+}
+
+QString formatInUserZone(std::unique_ptr<icu::DateFormat> formatter, QSCore::Date date)
+{
+    if (!formatter)
+        return {};
     icu::UnicodeString text;
     formatter->format(date.unixSeconds() * 1000.0, text);
     return qString(text);
@@ -108,6 +128,30 @@ QSCore::RunSchedule::Calendar currentCalendar()
 {
     const UserCalendar calendar = UserCalendar::current();
     return {calendar.calendarType(), calendar.timeZoneID()};
+}
+
+QString monthDay(QSCore::Date date)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateFormat> formatter(icu::DateFormat::createInstanceForSkeleton(u"MMMd", userLocale(), status));
+    return U_FAILURE(status) ? QString() : formatInUserZone(std::move(formatter), date);
+}
+
+QString abbreviated(QSCore::Date date)
+{
+    return formatInUserZone(std::unique_ptr<icu::DateFormat>(icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, userLocale())), date);
+}
+
+QString abbreviatedWithTime(QSCore::Date date)
+{
+    return formatInUserZone(std::unique_ptr<icu::DateFormat>(
+                      icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kShort, userLocale())),
+                  date);
+}
+
+QString weekRange(QSCore::Date start, QSCore::Date end)
+{
+    return monthDay(start) + QStringLiteral(" \u2013 ") + monthDay(end.addingSeconds(-1));
 }
 
 } // namespace Quillstar::DateText

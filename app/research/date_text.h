@@ -27,6 +27,19 @@ QSCore::Date todayAt(int hour, QSCore::Date now, const QSCore::RunSchedule::Cale
 // The user's calendar system and time zone now.
 QSCore::RunSchedule::Calendar currentCalendar();
 
+// The same styles in the user's own locale (the "C" locale writing as
+// American English does), time zone and calendar, for dates on screen that
+// need no calendar passed in.
+
+// The abbreviated month and the day: "Mar 2".
+QString monthDay(QSCore::Date date);
+// The abbreviated date style: "Mar 2, 2025".
+QString abbreviated(QSCore::Date date);
+// The abbreviated date with the short time: "Mar 2, 2025, 9:41 AM".
+QString abbreviatedWithTime(QSCore::Date date);
+// A plan week as "Mar 2 – Mar 8": its first moment and its last (the end less one second).
+QString weekRange(QSCore::Date start, QSCore::Date end);
+
 } // namespace DateText
 
 } // namespace Quillstar

@@ -1,7 +1,7 @@
 #include "action_row_content.h"
 
-#include "date_text.h"
 #include "make_post_entry.h"
+#include "research/date_text.h"
 #include "research/research_finding.h"
 
 #include <QUrl>
