@@ -2,6 +2,8 @@
 
 #include "feedback_sheet_model.h"
 
+#include "kit/segmented_picker.h"
+
 #include <QButtonGroup>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -112,21 +114,11 @@ QWidget* FeedbackSheet::makeForm()
     column->addWidget(titleLabel(formTitle, form));
     column->addWidget(secondaryLabel(formIntro, form));
 
-    auto* picker = new QWidget(form);
+    auto* picker = new SegmentedPicker(form);
     picker->setAccessibleName(kindLabel);
-    auto* pickerRow = new QHBoxLayout(picker);
-    pickerRow->setContentsMargins(0, 0, 0, 0);
-    pickerRow->setSpacing(0);
-    m_kinds = new QButtonGroup(picker);
-    m_kinds->setExclusive(true);
-    for (const FeedbackKind kind : allFeedbackKinds) {
-        auto* segment = new QPushButton(title(kind), picker);
-        segment->setCheckable(true);
-        segment->setAutoDefault(false);
-        segment->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        m_kinds->addButton(segment, int(kind));
-        pickerRow->addWidget(segment);
-    }
+    m_kinds = picker->group();
+    for (const FeedbackKind kind : allFeedbackKinds)
+        picker->addSegment(title(kind), int(kind))->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     connect(m_kinds, &QButtonGroup::idClicked, this, [this](int id) { m_model->setKind(FeedbackKind(id)); });
     column->addWidget(picker);
 
@@ -212,31 +204,6 @@ void FeedbackSheet::showEvent(QShowEvent* event)
     }
 }
 
-void FeedbackSheet::changeEvent(QEvent* event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        markChosenKind();
-}
-
-// The chosen segment carries a wash of the highlight colour, so the choice
-// reads at a glance in a light and a dark appearance alike.
-void FeedbackSheet::markChosenKind()
-{
-    const QPalette base = palette();
-    QColor chosen = base.color(QPalette::Button);
-    const QColor highlight = base.color(QPalette::Highlight);
-    constexpr float wash = 0.3f;
-    chosen.setRgbF(chosen.redF() + (highlight.redF() - chosen.redF()) * wash, chosen.greenF() + (highlight.greenF() - chosen.greenF()) * wash,
-                   chosen.blueF() + (highlight.blueF() - chosen.blueF()) * wash);
-    for (QAbstractButton* segment : m_kinds->buttons()) {
-        QPalette look = base;
-        if (segment->isChecked())
-            look.setColor(QPalette::Button, chosen);
-        segment->setPalette(look);
-    }
-}
-
 void FeedbackSheet::refresh()
 {
     const bool sent = m_model->reference().has_value();
@@ -245,7 +212,6 @@ void FeedbackSheet::refresh()
 
     if (QAbstractButton* segment = m_kinds->button(int(m_model->kind())))
         segment->setChecked(true);
-    markChosenKind();
     m_message->setPlaceholderText(placeholder(m_model->kind()));
     if (m_message->toPlainText() != m_model->message())
         m_message->setPlainText(m_model->message());

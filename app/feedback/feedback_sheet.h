@@ -30,13 +30,11 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
 
 private:
     QWidget* makeForm();
     QWidget* makeSentView();
     void refresh();
-    void markChosenKind();
 
     FeedbackSheetModel* m_model;
     bool m_appeared = false;

@@ -14,6 +14,7 @@
 #include "shell/file_manager.h"
 #include "kit/activity_indicator.h"
 #include "kit/prominent_button.h"
+#include "kit/segmented_picker.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -172,25 +173,15 @@ QWidget* PostStudioView::topBar()
     row->addStretch(1);
 
     // The mode picker: two segments, "View" for assistive technology.
-    auto* modes = new QWidget;
+    auto* modes = new SegmentedPicker;
     modes->setAccessibleName(QStringLiteral("View"));
     modes->setToolTip(QString::fromUtf8(modeHelp));
-    auto* segments = new QHBoxLayout(modes);
-    segments->setContentsMargins(0, 0, 0, 0);
-    segments->setSpacing(0);
-    auto* group = new QButtonGroup(modes);
-    m_ideasMode = new QToolButton;
-    m_ideasMode->setText(QStringLiteral("Ideas"));
-    m_editMode = new QToolButton;
-    m_editMode->setText(QStringLiteral("Edit"));
-    for (QToolButton* segment : {m_ideasMode, m_editMode}) {
-        segment->setCheckable(true);
+    m_ideasMode = modes->addSegment(QStringLiteral("Ideas"));
+    m_editMode = modes->addSegment(QStringLiteral("Edit"));
+    for (QAbstractButton* segment : {m_ideasMode, m_editMode})
         segment->setToolTip(QString::fromUtf8(modeHelp));
-        group->addButton(segment);
-        segments->addWidget(segment);
-    }
-    connect(m_ideasMode, &QToolButton::clicked, this, [this] { m_studio->setMode(StudioMode::ideas); });
-    connect(m_editMode, &QToolButton::clicked, this, [this] { m_studio->setMode(StudioMode::edit); });
+    connect(m_ideasMode, &QAbstractButton::clicked, this, [this] { m_studio->setMode(StudioMode::ideas); });
+    connect(m_editMode, &QAbstractButton::clicked, this, [this] { m_studio->setMode(StudioMode::edit); });
     row->addWidget(modes);
 
     m_platforms = new QToolButton;

@@ -15,6 +15,7 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 class QStackedWidget;
+class QAbstractButton;
 class QToolButton;
 
 namespace Quillstar {
@@ -49,8 +50,8 @@ public:
 
     PostStudio& studio() { return *m_studio; }
 
-    QToolButton* ideasModeButton() const { return m_ideasMode; }
-    QToolButton* editModeButton() const { return m_editMode; }
+    QAbstractButton* ideasModeButton() const { return m_ideasMode; }
+    QAbstractButton* editModeButton() const { return m_editMode; }
     QToolButton* platformsButton() const { return m_platforms; }
     QComboBox* stylePicker() const { return m_style; }
     QPushButton* ideasButton() const { return m_ideas; }
@@ -84,8 +85,8 @@ private:
     void openPlatforms();
 
     std::unique_ptr<PostStudio> m_studio;
-    QToolButton* m_ideasMode;
-    QToolButton* m_editMode;
+    QAbstractButton* m_ideasMode;
+    QAbstractButton* m_editMode;
     QToolButton* m_platforms;
     QComboBox* m_style;
     QPushButton* m_ideas;

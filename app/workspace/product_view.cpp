@@ -8,6 +8,7 @@
 #include "details_tab.h"
 #include "kit/next_step.h"
 #include "kit/page.h"
+#include "kit/segmented_picker.h"
 #include "kit/symbol.h"
 #include "kit/text_label.h"
 #include "kit/theme.h"
@@ -68,21 +69,14 @@ ProductView::ProductView(const Product& product, ProductScreen::Shared shared, P
     column->setSpacing(8);
 
     // The segmented picker of the sections, centred above the page.
-    auto* picker = new QWidget(this);
+    auto* picker = new SegmentedPicker(this);
     picker->setAccessibleName(sectionLabel);
-    auto* segments = new QHBoxLayout(picker);
-    segments->setContentsMargins(0, 0, 0, 0);
-    segments->setSpacing(0);
-    m_tabs = new QButtonGroup(this);
-    m_tabs->setExclusive(true);
+    m_tabs = picker->group();
     for (ProductTab tab : shownTabs) {
         if (tab == ProductTab::results && !m_hooks.resultsTab)
             continue;
-        auto* button = new QPushButton(title(tab), picker);
-        button->setCheckable(true);
+        QAbstractButton* button = picker->addSegment(title(tab));
         button->setObjectName(QStringLiteral("tab") + title(tab));
-        segments->addWidget(button);
-        m_tabs->addButton(button);
         m_tabButtons[tab] = button;
         Router* router = m_shared.router;
         connect(button, &QPushButton::clicked, this, [router, tab] { router->setTab(tab); });

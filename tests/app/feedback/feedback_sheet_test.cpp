@@ -313,7 +313,7 @@ TEST_F(FeedbackSheetTest, SheetSendsAndShowsTheSentView)
     EXPECT_FALSE(send->isEnabled());
     EXPECT_EQ(editor->placeholderText(), placeholder(FeedbackKind::idea));
 
-    QTest::mouseClick(child<QPushButton>(sheet, QStringLiteral("Something's wrong")), Qt::LeftButton);
+    QTest::mouseClick(child<QAbstractButton>(sheet, QStringLiteral("Something's wrong")), Qt::LeftButton);
     EXPECT_EQ(sheet.model().kind(), FeedbackKind::problem);
     EXPECT_EQ(editor->placeholderText(), QStringLiteral("What were you doing, and what went wrong?"));
 
