@@ -52,6 +52,11 @@ QColor accent(const QPalette& palette)
     return isDark(palette) ? rgb(0.86, 0.34, 0.13) : rgb(0.78, 0.28, 0.08);
 }
 
+QColor link(const QPalette& palette)
+{
+    return isDark(palette) ? rgb(0.93, 0.42, 0.20) : rgb(0.70, 0.24, 0.06);
+}
+
 QColor buttonAccent()
 {
     return rgb(0.78, 0.28, 0.08);

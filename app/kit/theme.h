@@ -17,6 +17,9 @@ namespace Theme {
 QColor accent(const QPalette& palette);
 // The tint of prominent buttons, the same in every appearance.
 QColor buttonAccent();
+// Text links: the accent, a shade darker in light and lighter in dark, so
+// that small text keeps a contrast of 4.5:1 on cards and windows.
+QColor link(const QPalette& palette);
 
 // Whether the palette is a dark appearance (its window colour is dark).
 bool isDark(const QPalette& palette);

@@ -143,7 +143,7 @@ PlanReviewView::Row PlanReviewView::buildRow(const GrowthAction& proposal)
         row.source->setCursor(Qt::PointingHandCursor);
         row.source->setFont(Theme::font(Theme::TextStyle::callout));
         QPalette linkColours = row.source->palette();
-        linkColours.setColor(QPalette::ButtonText, Theme::accent(linkColours));
+        linkColours.setColor(QPalette::ButtonText, Theme::link(linkColours));
         row.source->setPalette(linkColours);
         row.source->setToolTip(*link);
         details->addWidget(row.source, 0, Qt::AlignLeft);

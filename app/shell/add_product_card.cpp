@@ -45,7 +45,7 @@ AddProductCard::AddProductCard(QWidget* parent) : QWidget(parent)
     m_import->setFont(Theme::font(Theme::TextStyle::caption));
     m_import->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; color: %1; }"
                                            "QPushButton:hover { text-decoration: underline; }")
-                                .arg(Theme::accent(palette()).name()));
+                                .arg(Theme::link(palette()).name()));
     connect(m_import, &QPushButton::clicked, this, [this] {
         if (onImport)
             onImport();

@@ -281,7 +281,7 @@ QWidget* ActionRow::makeDetails()
             button->setToolTip(link.url);
             button->setFont(Theme::font(Theme::TextStyle::callout));
             QPalette linkPalette = button->palette();
-            linkPalette.setColor(QPalette::ButtonText, Theme::accent(linkPalette));
+            linkPalette.setColor(QPalette::ButtonText, Theme::link(linkPalette));
             button->setPalette(linkPalette);
             const QUrl url(link.url, QUrl::StrictMode);
             connect(button, &QToolButton::clicked, this, [this, url] { m_callbacks.openLink(url); });

@@ -111,7 +111,7 @@ FindingCard::FindingCard(const ResearchFinding& finding, Actions actions, const 
         m_source->setCursor(Qt::PointingHandCursor);
         m_source->setFont(Theme::font(Theme::TextStyle::callout));
         QPalette linkColours = m_source->palette();
-        linkColours.setColor(QPalette::ButtonText, Theme::accent(linkColours));
+        linkColours.setColor(QPalette::ButtonText, Theme::link(linkColours));
         m_source->setPalette(linkColours);
         m_source->setToolTip(link->url);
         connect(m_source, &QPushButton::clicked, this, [this, url = link->url] {

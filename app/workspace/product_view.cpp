@@ -51,7 +51,7 @@ QToolButton* linkButton(const QString& text, QWidget* parent)
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(Theme::font(Theme::TextStyle::callout));
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, Theme::accent(palette));
+    palette.setColor(QPalette::ButtonText, Theme::link(palette));
     button->setPalette(palette);
     return button;
 }

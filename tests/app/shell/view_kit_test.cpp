@@ -270,6 +270,7 @@ TEST(Theme, TextColoursAreReadableOnTheirBackgroundsInBothAppearances)
     const auto primary = [](const QPalette& p) { return Theme::tone(p, Theme::Tone::primary); };
     const auto secondary = [](const QPalette& p) { return Theme::tone(p, Theme::Tone::secondary); };
     const auto accent = [](const QPalette& p) { return Theme::accent(p); };
+    const auto link = [](const QPalette& p) { return Theme::link(p); };
     const auto onAccent = [](const QPalette& p) { return Theme::tone(p, Theme::Tone::onAccent); };
     const auto buttonAccent = [](const QPalette&) { return Theme::buttonAccent(); };
     const Case cases[] = {
@@ -284,6 +285,8 @@ TEST(Theme, TextColoursAreReadableOnTheirBackgroundsInBothAppearances)
         {"secondary on a capsule on a card (chips)", secondary, capsuleOnCard, 4.5},
         {"secondary on the selected sidebar row", secondary, selectedRow, 4.5},
         {"text on a prominent button", onAccent, buttonAccent, 4.5},
+        {"links on the window", link, window, 4.5},
+        {"links on a card", link, card, 4.5},
         {"accent symbols on the window", accent, window, 3.0},
         {"accent symbols on a card", accent, card, 3.0},
         {"accent symbols on the sidebar", accent, sidebar, 3.0},
