@@ -17,7 +17,6 @@
 #include "kit/segmented_picker.h"
 
 #include <QApplication>
-#include <QButtonGroup>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>

@@ -23,8 +23,7 @@ namespace {
 QPushButton* button(const QString& symbol, const QString& text, QWidget* parent)
 {
     auto* made = new QPushButton(text, parent);
-    if (Symbol::known(symbol))
-        made->setIcon(Symbol::icon(symbol));
+    made->setIcon(Symbol::icon(symbol));
     return made;
 }
 
@@ -121,8 +120,7 @@ QWidget* PlanTab::makeHeader(const Product& product, const PlanSections::Groupin
     auto* post = new QToolButton(controls);
     post->setObjectName(QStringLiteral("makePostMenu"));
     post->setText(makePostText);
-    if (Symbol::known(QStringLiteral("rectangle.stack.badge.plus")))
-        post->setIcon(Symbol::icon(QStringLiteral("rectangle.stack.badge.plus")));
+    post->setIcon(Symbol::icon(QStringLiteral("rectangle.stack.badge.plus")));
     post->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     post->setToolTip(makePostHelp);
     post->setPopupMode(QToolButton::InstantPopup);

@@ -3,10 +3,9 @@
 #include "product_editor_state.h"
 #include "kit/sheet_scaffold.h"
 
-#include <optional>
-
 #include <QHash>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QLineEdit;

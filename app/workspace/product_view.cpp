@@ -79,7 +79,7 @@ ProductView::ProductView(const Product& product, ProductScreen::Shared shared, P
         button->setObjectName(QStringLiteral("tab") + title(tab));
         m_tabButtons[tab] = button;
         Router* router = m_shared.router;
-        connect(button, &QPushButton::clicked, this, [router, tab] { router->setTab(tab); });
+        connect(button, &QAbstractButton::clicked, this, [router, tab] { router->setTab(tab); });
     }
     column->addWidget(picker, 0, Qt::AlignHCenter);
 
