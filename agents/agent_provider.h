@@ -6,7 +6,7 @@
 #include "core/cancel_token.h"
 #include "agents/model_option.h"
 #include "agents/provider_availability.h"
-#include "core/ai_connection.h"
+#include "domain/ai_connection.h"
 
 #include <QList>
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "agents/agent_image.h"
-#include "core/agent_job_type.h"
+#include "domain/agent_job_type.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/usage_accuracy.h"
+#include "domain/usage_accuracy.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,7 +2,7 @@
 
 #include "agents/agent_error.h"
 #include "agents/agent_request.h"
-#include "core/ai_connection.h"
+#include "domain/ai_connection.h"
 
 #include <optional>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ai_provider.h"
+#include "domain/ai_provider.h"
 
 #include <QString>
 #include <optional>

@@ -5,11 +5,15 @@
 #   [PRECOMPILE <header> …])     headers to precompile; the default suits a Qt library
 #
 # Declares one library of the program: a static library whose headers are
-# included from the source root ("core/date.h") or from app/ ("kit/card.h").
+# included from the source root ("core/date.h") or, for the application's
+# libraries, from app/ ("kit/card.h").
 function(quillstar_module name)
   cmake_parse_arguments(PARSE_ARGV 1 module "" "" "SOURCES;DEPENDS;PRIVATE_DEPENDS;PRECOMPILE")
   add_library(${name} STATIC ${module_SOURCES})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/app)
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(CMAKE_CURRENT_SOURCE_DIR MATCHES "^${PROJECT_SOURCE_DIR}/app(/|$)")
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/app)
+  endif()
   target_link_libraries(${name} PUBLIC ${module_DEPENDS} PRIVATE ${module_PRIVATE_DEPENDS})
   if(module_PRECOMPILE)
     target_precompile_headers(${name} PRIVATE ${module_PRECOMPILE})

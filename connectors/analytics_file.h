@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/metric_point.h"
+#include "domain/metric_point.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/review_record.h"
-#include "core/review_source.h"
+#include "domain/review_record.h"
+#include "domain/review_source.h"
 
 #include <QList>
 #include <QString>

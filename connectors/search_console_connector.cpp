@@ -4,7 +4,7 @@
 #include "connectors/reply_json.h"
 #include "connectors/service_address.h"
 #include "core/json_codec.h"
-#include "core/metric_math.h"
+#include "domain/metric_math.h"
 #include "core/url_parts.h"
 
 #include <QJsonArray>

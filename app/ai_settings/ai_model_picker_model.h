@@ -3,7 +3,7 @@
 #include "agents/agent_result.h"
 #include "core/background_task.h"
 #include "agents/model_option.h"
-#include "core/connection_key.h"
+#include "domain/connection_key.h"
 
 #include <QList>
 #include <QObject>

@@ -5,8 +5,8 @@
 #include "agents/api_key_store.h"
 #include "ai_settings/ai_settings_keys.h"
 #include "ai_settings/provider_constructors.h"
-#include "core/ai_connection.h"
-#include "core/connection_key.h"
+#include "domain/ai_connection.h"
+#include "domain/connection_key.h"
 #include "data/user_defaults.h"
 
 #include <QObject>

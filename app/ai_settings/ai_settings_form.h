@@ -2,7 +2,7 @@
 
 #include "agents/connection_check.h"
 #include "ai_settings/ai_model_picker_model.h"
-#include "core/connection_key.h"
+#include "domain/connection_key.h"
 
 #include <QList>
 #include <QObject>

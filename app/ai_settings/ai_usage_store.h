@@ -4,7 +4,7 @@
 #include "agents/agent_response.h"
 #include "ai_settings/ai_usage_record.h"
 #include "ai_settings/user_calendar.h"
-#include "core/ai_connection.h"
+#include "domain/ai_connection.h"
 #include "data/json_store.h"
 
 #include <QList>

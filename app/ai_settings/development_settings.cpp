@@ -1,7 +1,7 @@
 #include "development_settings.h"
 
 #include "ai_settings/ai_settings_keys.h"
-#include "core/connection_key.h"
+#include "domain/connection_key.h"
 #include "core/uuid.h"
 
 #include <QSet>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "agents/agent_provider.h"
-#include "core/ai_connection.h"
+#include "domain/ai_connection.h"
 
 #include <QString>
 #include <functional>

@@ -4,7 +4,7 @@
 #include "agents/agent_result.h"
 #include "agents/api_key_store.h"
 #include "ai_settings/provider_constructors.h"
-#include "core/ai_connection.h"
+#include "domain/ai_connection.h"
 
 #include <QString>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "agents/keyring_secret_store.h"
 #include "agents/secret_store.h"
-#include "core/ai_connection.h"
+#include "domain/ai_connection.h"
 #include "data/user_defaults.h"
 
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/date.h"
-#include "core/run_schedule.h"
+#include "domain/run_schedule.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/run_schedule.h"
+#include "domain/run_schedule.h"
 #include "research/research_finding.h"
 #include "kit/card.h"
 

@@ -1,5 +1,5 @@
 #include "connectors/search_console_connector.h"
-#include "core/metric_math.h"
+#include "domain/metric_math.h"
 #include "tests/connectors/fake_service.h"
 
 #include <gtest/gtest.h>

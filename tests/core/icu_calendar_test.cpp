@@ -1,5 +1,5 @@
 #include "core/icu_calendar.h"
-#include "test_dates.h"
+#include "tests/support/test_dates.h"
 
 #include <QDateTime>
 #include <gtest/gtest.h>

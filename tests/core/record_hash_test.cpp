@@ -1,10 +1,10 @@
-#include "core/competitor.h"
-#include "core/metric_sync_state.h"
-#include "core/opportunity.h"
+#include "domain/competitor.h"
+#include "domain/metric_sync_state.h"
+#include "domain/opportunity.h"
 #include "core/record_hash.h"
-#include "core/roadmap_item.h"
+#include "domain/roadmap_item.h"
 #include "core/uuid.h"
-#include "core/work_outcome.h"
+#include "domain/work_outcome.h"
 
 #include <QSet>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "tests/support/https_fixture.h"
 
-#include "core/usage_accuracy.h"
+#include "domain/usage_accuracy.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

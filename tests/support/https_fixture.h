@@ -3,7 +3,7 @@
 #include "agents/agent_provider.h"
 #include "agents/api_transport.h"
 #include "tests/agents/agent_printers.h"
-#include "core/ai_connection.h"
+#include "domain/ai_connection.h"
 #include "tests/support/loopback_http_server.h"
 
 #include <QJsonObject>
