@@ -10,9 +10,9 @@
 #include "data/action_store.h"
 #include "data/product_store.h"
 #include "data/user_defaults.h"
+#include "host/router.h"
 #include "research/plan_store.h"
 #include "research/research_store.h"
-#include "shell/router.h"
 
 #include <QApplication>
 #include <QDir>

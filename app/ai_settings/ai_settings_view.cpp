@@ -1,23 +1,19 @@
 #include "ai_settings_view.h"
 
-#include "kit/activity_indicator.h"
+#include "agents/keyring_secret_store.h"
 #include "ai_settings/ai_model_picker.h"
 #include "ai_settings/ai_settings_form.h"
-#include "agents/keyring_secret_store.h"
-#include "companion/tessaryn_ai_import.h"
-#include "companion/tessaryn_ai_import_model.h"
-#include "companion/tessaryn_ai_import_sheet.h"
-#include "companion/tessaryn_import.h"
 #include "data/user_defaults.h"
+#include "kit/activity_indicator.h"
 #include "kit/chooser_group_title.h"
 #include "kit/divider.h"
 #include "kit/form_row.h"
 #include "kit/form_section.h"
-#include "kit/toggle_switch.h"
 #include "kit/settings_window_expansion.h"
 #include "kit/symbol.h"
 #include "kit/text_label.h"
 #include "kit/theme.h"
+#include "kit/toggle_switch.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -230,23 +226,12 @@ QWidget* AISettingsView::buildImportSection()
 
 void AISettingsView::startImport()
 {
-    // The database is looked for only now, so the button is there whether or
-    // not the companion is.
-    auto preview = TessarynAIImport::preview(TessarynImport::databaseFile());
-    if (const auto* failure = std::get_if<TessarynAIImportError>(&preview)) {
-        m_form->importFailed(failure->description());
+    if (!m_importSheetFactory)
         return;
-    }
     delete m_importSheet.data();
-    auto* sheet = new TessarynAIImportSheet(
-        std::get<QList<ImportedAIConnection>>(std::move(preview)),
-        [this](const QList<ImportedAIConnection>& chosen, bool copyKeys) {
-            const QStringList messages = TessarynAIImport::apply(chosen, copyKeys, *m_importDefaults, m_importSecrets);
-            m_form->importApplied(TessarynAIImportModel::resultLine(messages));
-            if (m_importSheet)
-                m_importSheet->accept();
-        },
-        this);
+    QDialog* sheet = m_importSheetFactory(*m_form, *m_importDefaults, m_importSecrets, this);
+    if (!sheet)
+        return;
     sheet->setObjectName(QStringLiteral("aiImportSheet"));
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->setWindowModality(Qt::WindowModal);

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QAbstractButton;
@@ -46,6 +47,15 @@ public:
     // Where an import of the companion's AI settings writes: the standard
     // user defaults and the keyring unless told otherwise.
     void setImportTargets(UserDefaults& defaults, std::shared_ptr<QSAgents::SecretStore> secrets);
+
+    // The import behind the "Import" button: reads the other application's
+    // AI settings and returns its sheet, unshown, which copies what the user
+    // chooses into `defaults` and `secrets`, tells the form and closes
+    // itself; or tells the form why nothing could be read and returns null.
+    // The companion supplies it; until then the button does nothing.
+    using ImportSheet = std::function<QDialog*(AISettingsForm& form, UserDefaults& defaults,
+                                               std::shared_ptr<QSAgents::SecretStore> secrets, QWidget* parent)>;
+    void setImportSheet(ImportSheet importSheet) { m_importSheetFactory = std::move(importSheet); }
 
     // The controls, as a user reaches them (for tests).
     QComboBox* connectionChooser() const { return m_connection; }
@@ -99,6 +109,7 @@ private:
     AISettingsForm* m_form;
     UserDefaults* m_importDefaults;
     std::shared_ptr<QSAgents::SecretStore> m_importSecrets;
+    ImportSheet m_importSheetFactory;
     QPushButton* m_import = nullptr;
     QLabel* m_importStatus = nullptr;
     QPointer<QDialog> m_importSheet;

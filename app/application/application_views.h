@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/view_table.h"
+#include "host/view_table.h"
 
 namespace Quillstar {
 

@@ -3,15 +3,17 @@
 #include "application_views.h"
 
 #include "feedback/feedback_sender.h"
+#include "kit/symbol.h"
+#include "kit/theme.h"
 #include "shell/main_window.h"
 #include "shell/menu_bar_content.h"
 #include "shell/settings_window.h"
-#include "kit/symbol.h"
-#include "kit/theme.h"
+#include "work_export/work_actions.h"
 #include "work_export/work_export_panel.h"
 #include "work_export/work_report_panel.h"
 #include "work_export/work_stores.h"
 
+#include "companion/tessaryn_ai_import_sheet.h"
 #include "companion/tessaryn_import.h"
 #include "slide_render/slide_renderer.h"
 
@@ -141,6 +143,7 @@ void QuillstarApp::showSettings()
 SettingsWindow* QuillstarApp::makeSettingsWindow()
 {
     auto* aiTab = new AISettingsView(m_ai, m_usage);
+    aiTab->setImportSheet(&TessarynAIImportSheet::start);
     auto* window = new SettingsWindow(*m_stores.store, *m_options.defaults, aiTab);
     window->setObjectName(QStringLiteral("settingsWindow"));
     DataSettingsView* data = window->dataTab();
@@ -181,7 +184,7 @@ void QuillstarApp::exportReport()
 
 void QuillstarApp::startRestore()
 {
-    m_router.startRestore(panelParent());
+    WorkActions::startRestore(m_router, panelParent());
 }
 
 void QuillstarApp::startupTask()

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "shell/app_environment.h"
+#include "host/app_environment.h"
+#include "host/router.h"
+#include "host/view_table.h"
+#include "host/work_commands.h"
 #include "shell/main_window.h"
-#include "shell/router.h"
 #include "shell/settings_window.h"
 #include "updates/updates.h"
-#include "shell/view_table.h"
-#include "shell/work_commands.h"
 
 #include "ai_settings/ai_settings.h"
 #include "ai_settings/ai_usage_store.h"

@@ -4,10 +4,10 @@
 #include "companion/tessaryn_handoff.h"
 #include "companion/tessaryn_send_command.h"
 #include "companion/tessaryn_send_sheet.h"
-#include "shell/app_environment.h"
-#include "shell/root_actions.h"
-#include "shell/router.h"
-#include "shell/view_table.h"
+#include "host/app_environment.h"
+#include "host/root_actions.h"
+#include "host/router.h"
+#include "host/view_table.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -1,8 +1,8 @@
 #include "import_sheet.h"
 
+#include "kit/product_badge.h"
 #include "kit/symbol_view.h"
 #include "kit/text_label.h"
-#include "shell/product_badge.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

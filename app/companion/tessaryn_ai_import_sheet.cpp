@@ -1,10 +1,15 @@
 #include "tessaryn_ai_import_sheet.h"
 
+#include "tessaryn_ai_import.h"
+#include "tessaryn_import.h"
+
+#include "ai_settings/ai_settings_form.h"
 #include "kit/form_section.h"
 #include "kit/text_label.h"
 #include "kit/toggle_switch.h"
 
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -100,6 +105,30 @@ TessarynAIImportSheet::TessarynAIImportSheet(
     });
     column->addWidget(note(Model::copiedWhenMissing, Theme::TextStyle::callout));
     setConfirmDisabled(!m_model.canImport());
+}
+
+QDialog* TessarynAIImportSheet::start(AISettingsForm& form, UserDefaults& defaults,
+                                      std::shared_ptr<QSAgents::SecretStore> secrets, QWidget* parent)
+{
+    // The database is looked for only now, so the button is there whether or
+    // not the companion is.
+    auto preview = TessarynAIImport::preview(TessarynImport::databaseFile());
+    if (const auto* failure = std::get_if<TessarynAIImportError>(&preview)) {
+        form.importFailed(failure->description());
+        return nullptr;
+    }
+    auto self = std::make_shared<QPointer<QDialog>>();
+    auto* sheet = new TessarynAIImportSheet(
+        std::get<QList<ImportedAIConnection>>(std::move(preview)),
+        [&form, &defaults, secrets = std::move(secrets), self](const QList<ImportedAIConnection>& chosen, bool copyKeys) {
+            const QStringList messages = TessarynAIImport::apply(chosen, copyKeys, defaults, secrets);
+            form.importApplied(TessarynAIImportModel::resultLine(messages));
+            if (*self)
+                (*self)->accept();
+        },
+        parent);
+    *self = sheet;
+    return sheet;
 }
 
 } // namespace Quillstar

@@ -5,10 +5,17 @@
 #include "kit/sheet_scaffold.h"
 
 #include <functional>
+#include <memory>
+
+namespace QSAgents {
+class SecretStore;
+}
 
 namespace Quillstar {
 
+class AISettingsForm;
 class TextLabel;
+class UserDefaults;
 
 // The choice of the companion's AI connections to copy, and whether to copy
 // their saved keys. `confirm` receives the chosen connections and that
@@ -25,6 +32,13 @@ public:
                           QWidget* parent = nullptr);
 
     const TessarynAIImportModel& model() const { return m_model; }
+
+    // The AI settings tab's import: reads the companion's connections and
+    // returns the sheet, unshown, that copies the chosen ones into
+    // `defaults` and `secrets`, reports to the form and closes itself; or
+    // reports why they could not be read and returns null.
+    static QDialog* start(AISettingsForm& form, UserDefaults& defaults, std::shared_ptr<QSAgents::SecretStore> secrets,
+                          QWidget* parent);
 
 private:
     TessarynAIImportModel m_model;

@@ -1,6 +1,6 @@
 #include "measurements_views.h"
 
-#include "shell/app_environment.h"
+#include "host/app_environment.h"
 
 namespace Quillstar::MeasurementsViews {
 

@@ -1,12 +1,12 @@
 #include "search_console_view.h"
 
 #include "kit/activity_indicator.h"
+#include "kit/file_panel.h"
 #include "kit/form_row.h"
 #include "kit/form_section.h"
-#include "measurements/editor_fields.h"
-#include "work_export/file_panel.h"
 #include "kit/text_label.h"
 #include "kit/theme.h"
+#include "measurements/editor_fields.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>

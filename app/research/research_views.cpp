@@ -4,8 +4,8 @@
 #include "schedule_view.h"
 
 #include "data/action_store.h"
-#include "shell/app_environment.h"
-#include "shell/view_table.h"
+#include "host/app_environment.h"
+#include "host/view_table.h"
 
 namespace Quillstar::ResearchViews {
 
@@ -19,9 +19,9 @@ void registerViews(ViewTable& table)
     };
 
     // The root view clears the preview once this sheet closes; nothing is stored before the user confirms.
-    table.planReview = [](const AppEnvironment& env, const PlanPreview& preview, QWidget* parent) -> QDialog* {
+    table.planReview = [](const AppEnvironment& env, const Payload& preview, QWidget* parent) -> QDialog* {
         auto* view = new PlanReviewView(
-            preview, [env](const QList<GrowthAction>& chosen) { return env.actions->addPlan(chosen); }, parent);
+            *preview.get<PlanPreview>(), [env](const QList<GrowthAction>& chosen) { return env.actions->addPlan(chosen); }, parent);
         view->setObjectName(QStringLiteral("planReviewSheet"));
         return view;
     };

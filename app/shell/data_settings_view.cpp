@@ -1,9 +1,9 @@
 #include "data_settings_view.h"
 
-#include "kit/card.h"
 #include "data/app_data.h"
 #include "data/product_store.h"
-#include "file_manager.h"
+#include "kit/card.h"
+#include "kit/file_manager.h"
 #include "kit/text_label.h"
 #include "kit/theme.h"
 

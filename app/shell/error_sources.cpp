@@ -1,6 +1,6 @@
 #include "error_sources.h"
 
-#include "router.h"
+#include "host/router.h"
 #include "work_export/work_stores.h"
 
 #include "data/json_store.h"

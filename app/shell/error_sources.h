@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_environment.h"
+#include "host/app_environment.h"
 
 #include <QList>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app_environment.h"
 #include "menu_commands.h"
+#include "host/app_environment.h"
 
 #include <QMainWindow>
 #include <QPointer>

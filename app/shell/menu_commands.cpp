@@ -1,7 +1,7 @@
 #include "menu_commands.h"
 
 #include "error_alert.h"
-#include "router.h"
+#include "host/router.h"
 #include "updates/updates.h"
 
 #include "data/info_list.h"

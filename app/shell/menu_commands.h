@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app_environment.h"
-#include "product_tab.h"
+#include "host/app_environment.h"
+#include "host/product_tab.h"
 
 #include <QList>
 #include <QObject>

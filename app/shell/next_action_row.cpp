@@ -2,7 +2,7 @@
 
 #include "kit/chip.h"
 #include "kit/plain_button.h"
-#include "product_badge.h"
+#include "kit/product_badge.h"
 #include "kit/symbol_view.h"
 #include "kit/text_label.h"
 #include "kit/theme.h"

@@ -2,7 +2,7 @@
 
 #include "goal_progress_view.h"
 #include "kit/card.h"
-#include "product_badge.h"
+#include "kit/product_badge.h"
 #include "kit/symbol_view.h"
 #include "kit/text_label.h"
 

@@ -2,13 +2,14 @@
 
 #include "alert_icon.h"
 #include "error_alert.h"
-#include "root_actions.h"
-#include "router.h"
-#include "view_table.h"
+#include "host/root_actions.h"
+#include "host/router.h"
+#include "host/view_table.h"
 
 #include "data/action_store.h"
 #include "data/product_store.h"
 #include "research/plan_store.h"
+#include "work_export/work_actions.h"
 #include "work_export/work_restore.h"
 
 #include <QDialog>
@@ -198,7 +199,7 @@ void RootView::updateFeedback()
 
 void RootView::updateRestore()
 {
-    const auto& archive = m_environment.router->restore();
+    const WorkArchive* archive = WorkActions::waitingRestore(*m_environment.router);
     if (!archive) {
         dismiss(m_restoring);
         return;
@@ -209,9 +210,11 @@ void RootView::updateRestore()
     // again against the stores as they are when it runs.
     const AppEnvironment environment = m_environment;
     // The dialog clears the router's archive as it closes, before its
-    // button's action runs: the action keeps its own copy.
-    m_restoring = makeRestoreConfirmation(RootActions::restoreMessage(environment, *archive),
-                                          [environment, held = *archive] { RootActions::restore(environment, held); },
+    // button's action runs: the action holds on to it.
+    m_restoring = makeRestoreConfirmation(WorkActions::restoreMessage(environment, *archive),
+                                          [environment, held = *m_environment.router->restore()] {
+                                              WorkActions::restore(environment, *held.get<WorkArchive>());
+                                          },
                                           sheetParent());
     present(m_restoring, [this] {
         m_restoring = nullptr;
@@ -249,7 +252,7 @@ void RootView::updatePlanReview()
         return;
     dismiss(m_planReview);
     m_planReviewID = preview->id;
-    m_planReview = m_environment.views->planReview(m_environment, *preview, sheetParent());
+    m_planReview = m_environment.views->planReview(m_environment, Payload::of(*preview), sheetParent());
     const QUuid id = preview->id;
     present(m_planReview, [this, id] {
         m_planReview = nullptr;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app_environment.h"
 #include "error_alert.h"
 #include "error_sources.h"
+#include "host/app_environment.h"
 
 #include <QDialog>
 #include <QPointer>

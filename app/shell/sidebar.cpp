@@ -1,10 +1,10 @@
 #include "sidebar.h"
 
+#include "overview_figures.h"
 #include "data/action_store.h"
 #include "data/product_store.h"
 #include "kit/plain_button.h"
-#include "overview_figures.h"
-#include "product_badge.h"
+#include "kit/product_badge.h"
 #include "kit/symbol.h"
 #include "kit/symbol_view.h"
 #include "kit/text_label.h"

@@ -1,18 +1,20 @@
 #include "view_slots.h"
 
 #include "delete_confirmation.h"
-#include "feedback/feedback_sheet.h"
-#include "feedback/feedback_sheet_model.h"
 #include "overview_view.h"
 #include "placeholder_dialog.h"
 #include "placeholder_view.h"
-#include "root_actions.h"
-#include "router.h"
 #include "sidebar.h"
-#include "view_table.h"
 #include "welcome_view.h"
+#include "feedback/feedback_sheet.h"
+#include "feedback/feedback_sheet_model.h"
+#include "host/root_actions.h"
+#include "host/router.h"
+#include "host/view_table.h"
+#include "work_export/work_actions.h"
 
 #include "data/product_store.h"
+#include "research/finding_sheet.h"
 
 
 namespace Quillstar::ViewSlots {
@@ -152,7 +154,7 @@ QDialog* feedbackSheet(const AppEnvironment& environment, QWidget* parent)
 
 QDialog* deleteConfirmation(const AppEnvironment& environment, const Product& product, QWidget* parent)
 {
-    return new DeleteConfirmation(product, [environment, product] { RootActions::deleteProduct(environment, product); }, parent);
+    return new DeleteConfirmation(product, [environment, product] { WorkActions::deleteProduct(environment, product); }, parent);
 }
 
 void registerViews(ViewTable& table)
@@ -183,7 +185,7 @@ void registerViews(ViewTable& table)
     };
     // Saving and deleting findings join with the research store.
     table.sheets[Kind::finding] = [](const AppEnvironment& env, const AppSheet& sheet, QWidget* parent) {
-        return findingEditor(env, {sheet.findingSubject(), true, {}, {}}, parent);
+        return findingEditor(env, {FindingSheet::subject(sheet), true, {}, {}}, parent);
     };
     table.sheets[Kind::importing] = [](const AppEnvironment& env, const AppSheet& sheet, QWidget* parent) {
         return importSheet(env,

@@ -10,11 +10,11 @@
 #include "studio_export.h"
 #include "studio_widgets.h"
 
-#include "posts/export_check_review.h"
-#include "shell/file_manager.h"
 #include "kit/activity_indicator.h"
+#include "kit/file_manager.h"
 #include "kit/prominent_button.h"
 #include "kit/segmented_picker.h"
+#include "posts/export_check_review.h"
 
 #include <QApplication>
 #include <QClipboard>

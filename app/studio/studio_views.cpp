@@ -3,10 +3,10 @@
 #include "post_studio_view.h"
 
 #include "data/action_store.h"
+#include "host/app_environment.h"
+#include "host/root_actions.h"
+#include "host/view_table.h"
 #include "research/research_store.h"
-#include "shell/app_environment.h"
-#include "shell/root_actions.h"
-#include "shell/view_table.h"
 
 namespace Quillstar::StudioViews {
 

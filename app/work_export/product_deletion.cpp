@@ -4,7 +4,7 @@
 
 #include "core/uuid.h"
 #include "data/user_defaults.h"
-#include "shell/app_environment.h"
+#include "host/app_environment.h"
 
 #include <algorithm>
 

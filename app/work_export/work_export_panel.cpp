@@ -1,7 +1,7 @@
 #include "work_export_panel.h"
 
-#include "file_panel.h"
 #include "work_export.h"
+#include "kit/file_panel.h"
 
 #include <QDir>
 #include <QFileDialog>

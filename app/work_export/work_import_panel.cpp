@@ -1,8 +1,8 @@
 #include "work_import_panel.h"
 
-#include "file_panel.h"
 #include "work_import.h"
 #include "work_import_error.h"
+#include "kit/file_panel.h"
 
 #include <QFileDialog>
 

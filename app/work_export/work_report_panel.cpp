@@ -1,7 +1,7 @@
 #include "work_report_panel.h"
 
-#include "file_panel.h"
 #include "work_report.h"
+#include "kit/file_panel.h"
 
 #include <QDir>
 #include <QFileDialog>

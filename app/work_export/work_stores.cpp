@@ -1,6 +1,6 @@
 #include "work_stores.h"
 
-#include "shell/app_environment.h"
+#include "host/app_environment.h"
 
 #include "data/action_store.h"
 #include "data/product_store.h"

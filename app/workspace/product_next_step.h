@@ -3,8 +3,8 @@
 #include "core/date.h"
 #include "data/growth_action.h"
 #include "data/product.h"
+#include "host/product_tab.h"
 #include "research/research_finding.h"
-#include "shell/product_tab.h"
 
 #include <QList>
 #include <QString>

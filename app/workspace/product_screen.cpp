@@ -1,16 +1,16 @@
 #include "measurements/measurement_store.h"
 #include "product_screen.h"
 
+#include "make_post_entry.h"
+#include "plural_text.h"
 #include "ai_settings/ai_settings.h"
 #include "core/uuid.h"
 #include "data/action_store.h"
-#include "make_post_entry.h"
-#include "plural_text.h"
+#include "host/router.h"
 #include "posts/post_platform_choice.h"
 #include "posts/social_platforms.h"
 #include "research/plan_store.h"
 #include "research/research_store.h"
-#include "shell/router.h"
 
 namespace Quillstar {
 

@@ -1,23 +1,24 @@
 #include "product_view.h"
 
 #include "channels_tab.h"
+#include "details_tab.h"
 #include "companion/tessaryn_handoff_store.h"
 #include "companion/tessaryn_status_line.h"
 #include "data/action_store.h"
 #include "data/product_store.h"
-#include "details_tab.h"
+#include "host/router.h"
 #include "kit/next_step.h"
 #include "kit/page.h"
+#include "kit/product_badge.h"
 #include "kit/segmented_picker.h"
 #include "kit/symbol.h"
 #include "kit/text_label.h"
 #include "kit/theme.h"
 #include "measurements/measurement_store.h"
+#include "research/finding_sheet.h"
 #include "research/plan_store.h"
 #include "research/research_finding.h"
 #include "research/research_store.h"
-#include "shell/product_badge.h"
-#include "shell/router.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -290,7 +291,7 @@ QWidget* ProductView::makeTab()
     case ProductTab::channels: {
         ChannelsTab::Actions actions;
         actions.research = [this] { m_screen->ask(ProductScreen::Confirmation::research); };
-        actions.openFinding = [this](const ResearchFinding& finding) { m_shared.router->setSheet(AppSheet::finding(finding)); };
+        actions.openFinding = [this](const ResearchFinding& finding) { m_shared.router->setSheet(FindingSheet::make(finding)); };
         actions.openSchedule = [this] { m_shared.router->setSheet(AppSheet::schedule(m_screen->product())); };
         actions.openLink = [this](const QString& link) {
             const QUrl url(link, QUrl::StrictMode);

@@ -7,13 +7,14 @@
 
 #include "companion/tessaryn_import.h"
 #include "data/product_store.h"
+#include "host/app_environment.h"
+#include "host/root_actions.h"
+#include "host/router.h"
+#include "host/view_table.h"
 #include "measurements/measurements_views.h"
 #include "research/campaign_link_view.h"
+#include "research/finding_sheet.h"
 #include "research/research_store.h"
-#include "shell/app_environment.h"
-#include "shell/root_actions.h"
-#include "shell/router.h"
-#include "shell/view_table.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
@@ -97,7 +98,7 @@ void registerViews(ViewTable& table)
     // Saving and deleting close the sheet only once the research store has
     // written the change.
     table.sheets[AppSheet::Kind::finding] = [](const AppEnvironment& env, const AppSheet& sheet, QWidget* parent) -> QDialog* {
-        const ResearchFinding& finding = sheet.findingSubject();
+        const ResearchFinding& finding = FindingSheet::subject(sheet);
         const QUuid id = finding.id;
         const auto& stored = env.research->findings();
         const bool isNew = std::none_of(stored.begin(), stored.end(), [&](const ResearchFinding& f) { return f.id == id; });

@@ -1,6 +1,7 @@
 #include "ai_settings/ai_settings_form.h"
+#include "companion_fixture.h"
+#include "fake_handoff_clock.h"
 #include "ai_settings/ai_settings_keys.h"
-#include "data/form_number.h"
 #include "ai_settings/ai_settings_view.h"
 #include "companion/companion_views.h"
 #include "companion/import_sheet.h"
@@ -12,18 +13,17 @@
 #include "companion/tessaryn_send_sheet.h"
 #include "companion/tessaryn_status_line.h"
 #include "companion/tessaryn_status_line_model.h"
-#include "companion_fixture.h"
 #include "core/uuid.h"
 #include "data/action_store.h"
+#include "data/form_number.h"
 #include "data/product_store.h"
-#include "fake_handoff_clock.h"
+#include "host/app_environment.h"
+#include "host/router.h"
+#include "host/view_table.h"
 #include "kit/symbol_view.h"
 #include "kit/text_label.h"
-#include "shell/app_environment.h"
 #include "shell/appearance.h"
-#include "shell/router.h"
 #include "shell/view_slots.h"
-#include "shell/view_table.h"
 #include "tests/app/ai_settings/ai_settings_view_fixture.h"
 #include "tests/support/child_mode.h"
 
@@ -353,6 +353,7 @@ struct AIImport {
     AIImport()
     {
         view.setImportTargets(bench.defaults, bench.secrets);
+        view.setImportSheet(&TessarynAIImportSheet::start);
         view.resize(640, 720);
         view.show();
     }

@@ -1,12 +1,13 @@
 #include "measurements/measurements_views.h"
 
+#include "host/root_actions.h"
 #include "measurements/measurement_store.h"
 #include "shell/error_alert.h"
 #include "shell/main_window.h"
-#include "shell/root_actions.h"
 #include "shell/root_view.h"
 #include "tests/app/shell/shell_app_fixture.h"
 #include "tests/support/sample_records.h"
+#include "work_export/work_actions.h"
 
 using namespace Quillstar;
 using namespace ShellTests;
@@ -56,7 +57,7 @@ TEST_F(MeasurementsJoinTest, DeletingAProductDeletesItsMeasurementsAndTheTabRead
         environment(), inkwell, {[&] { return showGoal; }, [&](bool v) { showGoal = v; }}));
     EXPECT_EQ(tab->objectName(), "resultsTab");
 
-    ASSERT_TRUE(RootActions::deleteProduct(environment(), inkwell));
+    ASSERT_TRUE(WorkActions::deleteProduct(environment(), inkwell));
     ASSERT_EQ(store.data().goals.size(), 1);
     EXPECT_EQ(store.data().goals.first().productID, other.id);
     QFile file(dataFile(QStringLiteral("measurements.json")));

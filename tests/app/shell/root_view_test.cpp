@@ -1,10 +1,11 @@
 #include "shell/error_alert.h"
+#include "shell_app_fixture.h"
+#include "core/uuid.h"
+#include "host/root_actions.h"
+#include "research/finding_sheet.h"
 #include "shell/main_window.h"
 #include "shell/placeholder_dialog.h"
-#include "shell/root_actions.h"
 #include "shell/root_view.h"
-#include "core/uuid.h"
-#include "shell_app_fixture.h"
 
 #include <QDialog>
 #include <QDir>
@@ -95,7 +96,7 @@ TEST_F(RootViewTest, EachSheetOpensItsOwnDialogOverTheWindow)
         {AppSheet::product(product(QStringLiteral("New"))), "productEditor", "New Product"},
         {AppSheet::product(inkwell), "productEditor", "Edit Product"},
         {AppSheet::action(post), "actionEditor", "New Action"},
-        {AppSheet::finding(finding), "findingEditor", "New Channel"},
+        {FindingSheet::make(finding), "findingEditor", "New Channel"},
         {AppSheet::importing({}), "importSheet", "Import from Tessaryn"},
         {AppSheet::schedule(inkwell), "scheduleSheet", "Research Schedule"},
         {AppSheet::sendToTessaryn(post), "sendToTessarynSheet", "Send to Tessaryn"},

@@ -1,13 +1,13 @@
 #include "kit/chip.h"
+#include "shell_fixture.h"
 #include "kit/next_step.h"
-#include "shell/product_badge.h"
+#include "kit/product_badge.h"
 #include "kit/section_header.h"
 #include "kit/sheet_scaffold.h"
 #include "kit/stat_tile.h"
 #include "kit/symbol.h"
 #include "kit/theme.h"
 #include "shell/appearance.h"
-#include "shell_fixture.h"
 
 #include <QApplication>
 #include <QBuffer>

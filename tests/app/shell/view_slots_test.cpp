@@ -1,23 +1,24 @@
 #include "companion/tessaryn_import_error.h"
-#include "shell/data_settings_view.h"
+#include "shell_app_fixture.h"
+#include "ai_settings/ai_settings_view.h"
+#include "core/uuid.h"
 #include "feedback/feedback_sheet.h"
 #include "feedback/feedback_sheet_model.h"
-#include "shell/main_window.h"
-#include "shell/next_action_row.h"
+#include "host/root_actions.h"
 #include "kit/plain_button.h"
 #include "kit/text_label.h"
+#include "shell/data_settings_view.h"
+#include "shell/main_window.h"
+#include "shell/next_action_row.h"
 #include "shell/product_card.h"
-#include "shell/root_actions.h"
 #include "shell/root_view.h"
-#include "ai_settings/ai_settings_view.h"
 #include "shell/settings_window.h"
 #include "shell/sidebar.h"
-#include "work_export/work_export_error.h"
-#include "core/uuid.h"
-#include "shell_app_fixture.h"
 #include "tests/support/event_wait.h"
 #include "tests/support/loopback_http_server.h"
 #include "tests/support/sample_records.h"
+#include "work_export/work_actions.h"
+#include "work_export/work_export_error.h"
 
 #include <QAction>
 #include <QApplication>
@@ -378,7 +379,7 @@ TEST_F(ViewSlotsTest, DeletingAProductAsksFirstThenRemovesItWithItsWork)
     router().setSelection(SidebarItem::product(lanternfish.id));
     const Product third = product(QStringLiteral("Quokka"));
     ASSERT_TRUE(environment().store->save(third));
-    EXPECT_TRUE(RootActions::deleteProduct(environment(), third));
+    EXPECT_TRUE(WorkActions::deleteProduct(environment(), third));
     EXPECT_EQ(environment().store->products(), QList<Product>{lanternfish});
     EXPECT_EQ(router().selection(), SidebarItem::product(lanternfish.id));
 }
@@ -391,7 +392,7 @@ TEST_F(ViewSlotsTest, DeletingStopsAtTheFirstStoreThatFails)
     start();
     router().setSelection(SidebarItem::product(inkwell.id));
 
-    EXPECT_FALSE(RootActions::deleteProduct(environment(), inkwell));
+    EXPECT_FALSE(WorkActions::deleteProduct(environment(), inkwell));
     EXPECT_EQ(environment().store->products(), QList<Product>{inkwell}) << "the product goes last";
     EXPECT_EQ(environment().actions->errorMessage(), QStringLiteral("Your actions could not be opened, so changes cannot be saved."));
     EXPECT_EQ(router().selection(), SidebarItem::product(inkwell.id));

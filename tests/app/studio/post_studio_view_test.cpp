@@ -3,8 +3,12 @@
 // following, slides reordered, platforms chosen, the export reviewed and
 // written; and pictures of the sheet in three sizes, light and dark.
 #include "shell/appearance.h"
-#include "studio/caption_editor.h"
+#include "data/product_store.h"
+#include "host/app_environment.h"
+#include "host/view_table.h"
 #include "kit/growing_text_edit.h"
+#include "posts/post_ideas_output.h"
+#include "studio/caption_editor.h"
 #include "studio/idea_card.h"
 #include "studio/ideas_gallery.h"
 #include "studio/platform_chooser.h"
@@ -14,10 +18,6 @@
 #include "studio/slide_editor.h"
 #include "studio/slide_list.h"
 #include "studio/studio_views.h"
-#include "shell/app_environment.h"
-#include "shell/view_table.h"
-#include "data/product_store.h"
-#include "posts/post_ideas_output.h"
 
 #include "tests/app/data/post_fixtures.h"
 #include "tests/app/studio/studio_fixture.h"

@@ -1,12 +1,12 @@
 #include "workspace/product_screen.h"
 
 #include "data/action_store.h"
+#include "host/router.h"
 #include "research/plan_store.h"
 #include "research/research_store.h"
-#include "shell/router.h"
 
-#include "tests/support/event_wait.h"
 #include "tests/app/workspace/workspace_fixture.h"
+#include "tests/support/event_wait.h"
 
 #include <QJsonArray>
 #include <gtest/gtest.h>

@@ -2,6 +2,7 @@
 
 #include "data/action_store.h"
 #include "data/product_store.h"
+#include "host/router.h"
 #include "kit/next_step.h"
 #include "kit/page.h"
 #include "kit/plain_button.h"
@@ -9,12 +10,12 @@
 #include "research/plan_store.h"
 #include "research/research_store.h"
 #include "research/schedule_store.h"
-#include "shell/router.h"
 #include "workspace/action_row.h"
 #include "workspace/channels_tab.h"
-#include "workspace/finding_card.h"
 #include "workspace/details_tab.h"
+#include "workspace/finding_card.h"
 
+#include "research/finding_sheet.h"
 #include "tests/app/workspace/workspace_fixture.h"
 #include "tests/support/event_wait.h"
 
@@ -391,8 +392,8 @@ TEST(ProductView, ChannelsTabOpensTheFindingAndScheduleSheetsAndUsableLinks)
     QTest::mouseClick(channels->addChannelButton(), Qt::LeftButton);
     ASSERT_TRUE(s.router.sheet());
     EXPECT_EQ(s.router.sheet()->kind(), AppSheet::Kind::finding);
-    EXPECT_EQ(s.router.sheet()->findingSubject().productID, s.product.id);
-    EXPECT_NE(s.router.sheet()->findingSubject().id, finding.id);
+    EXPECT_EQ(FindingSheet::subject(*s.router.sheet()).productID, s.product.id);
+    EXPECT_NE(FindingSheet::subject(*s.router.sheet()).id, finding.id);
 
     QTest::mouseClick(channels->scheduleButton(), Qt::LeftButton);
     ASSERT_TRUE(s.router.sheet());

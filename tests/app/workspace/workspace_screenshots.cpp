@@ -8,11 +8,11 @@
 
 #include "data/action_store.h"
 #include "data/product_store.h"
+#include "host/router.h"
 #include "research/plan_store.h"
 #include "research/research_store.h"
 #include "research/schedule_store.h"
 #include "shell/appearance.h"
-#include "shell/router.h"
 
 #include "tests/app/workspace/workspace_fixture.h"
 #include "tests/support/child_mode.h"

@@ -2,19 +2,21 @@
 // the router, over the application's own stores in a temporary data folder.
 
 #include "research/research_store.h"
+#include "host/root_actions.h"
+#include "host/router.h"
 #include "research/schedule_store.h"
 #include "research/schedule_view.h"
 #include "shell/error_alert.h"
-#include "shell/root_actions.h"
 #include "shell/main_window.h"
 #include "shell/root_view.h"
-#include "shell/router.h"
 #include "workspace/channel_groups.h"
 #include "workspace/finding_editor.h"
 #include "workspace/product_editor.h"
 
 #include "kit/toggle_switch.h"
+#include "research/finding_sheet.h"
 #include "tests/app/shell/shell_app_fixture.h"
+#include "work_export/work_actions.h"
 
 #include <QLineEdit>
 #include <QMessageBox>
@@ -93,7 +95,7 @@ TEST_F(WorkspaceSheets, AChannelAddedByHandIsStoredInTheResearchStore)
     storeProducts({tidepool});
     start();
     const ResearchFinding fresh = ChannelGroups::newFinding(tidepool.id, QSCore::Date::now());
-    router().setSheet(AppSheet::finding(fresh));
+    router().setSheet(FindingSheet::make(fresh));
     FindingEditor* editor = open<FindingEditor>();
     ASSERT_NE(editor, nullptr);
     type(editor->nameField(), QStringLiteral("Kayak Forum"));
@@ -106,7 +108,7 @@ TEST_F(WorkspaceSheets, AChannelAddedByHandIsStoredInTheResearchStore)
     EXPECT_EQ(ResearchStore(dataFile(QStringLiteral("research.json"))).findings(), environment().research->findings());
 
     // Deleting the product takes its findings with it.
-    ASSERT_TRUE(RootActions::deleteProduct(environment(), tidepool));
+    ASSERT_TRUE(WorkActions::deleteProduct(environment(), tidepool));
     EXPECT_TRUE(environment().research->findings().isEmpty());
 }
 

@@ -12,7 +12,7 @@ QString AppSheet::id() const
     case Kind::action:
         return QStringLiteral("action-") + QSCore::uuidText(actionSubject().id);
     case Kind::finding:
-        return QStringLiteral("finding-") + QSCore::uuidText(findingSubject().id);
+        return QStringLiteral("finding-") + QSCore::uuidText(std::get<Keyed>(m_subject).id);
     case Kind::importing:
         return QStringLiteral("import");
     case Kind::schedule:

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app_sheet.h"
-#include "research/plan_preview.h"
 
 #include <QUuid>
 #include <functional>
@@ -37,8 +36,9 @@ struct ViewTable {
     using FeedbackFactory = std::function<QDialog*(const AppEnvironment&, QWidget* parent)>;
     // Shown while the router holds a product waiting for its deletion to be confirmed.
     using DeleteConfirmationFactory = std::function<QDialog*(const AppEnvironment&, const Product& product, QWidget* parent)>;
-    // Shown while the plan store holds a preview, one sheet per preview id.
-    using PlanReviewFactory = std::function<QDialog*(const AppEnvironment&, const PlanPreview& preview, QWidget* parent)>;
+    // Shown while the plan store holds a preview, one sheet per preview id;
+    // the payload is the plan store's preview.
+    using PlanReviewFactory = std::function<QDialog*(const AppEnvironment&, const Payload& preview, QWidget* parent)>;
 
     std::map<Screen, ScreenFactory> screens;
     std::map<AppSheet::Kind, SheetFactory> sheets;

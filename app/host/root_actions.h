@@ -4,8 +4,6 @@
 
 #include "data/growth_action.h"
 #include "data/product.h"
-#include "work_export/work_archive.h"
-#include "work_export/work_store_set.h"
 
 #include <QList>
 #include <QSet>
@@ -49,24 +47,6 @@ bool importProducts(const AppEnvironment& environment, const QList<Product>& cho
 std::optional<Product> productOf(const AppEnvironment& environment, const GrowthAction& action);
 // The stored version of an action, else the action as given.
 GrowthAction storedAction(const AppEnvironment& environment, const GrowthAction& action);
-
-// Deletes a product with all its work and its remembered Search Console
-// property, after the user confirmed it (ProductDeletion::run: the first
-// store that fails stops it and shows its own error). The selection leaves
-// a deleted product. True when the product was deleted.
-bool deleteProduct(const AppEnvironment& environment, const Product& product);
-
-// The stores of the user's work, as the work-wide flows take them.
-WorkStoreSet workStores(const AppEnvironment& environment);
-
-// The restore confirmation's message for the export waiting in the router.
-QString restoreMessage(const AppEnvironment& environment, const WorkArchive& archive);
-// Adds what the export holds that this computer lacks, after the user
-// confirmed it: its pictures go into the data folder's picture folder, the
-// shell's own failure (nothing new, the pictures) to the router's error, a
-// store's failure shows as that store's error. The first product added is
-// selected.
-void restore(const AppEnvironment& environment, const WorkArchive& archive);
 
 // Closes whatever sheet is open.
 void closeSheet(const AppEnvironment& environment);

@@ -1,7 +1,6 @@
 #include "router.h"
 
 #include "core/uuid.h"
-#include "work_export/work_import_panel.h"
 
 namespace Quillstar {
 
@@ -57,7 +56,7 @@ void Router::setDeleting(std::optional<Product> product)
     emit deletingChanged();
 }
 
-void Router::setRestore(std::optional<WorkArchive> archive)
+void Router::setRestore(std::optional<Payload> archive)
 {
     if (m_restore == archive)
         return;
@@ -88,15 +87,6 @@ void Router::startImport()
         setSheet(AppSheet::importing(std::move(*products)));
     else
         setErrorMessage(std::get<QString>(result));
-}
-
-void Router::startRestore(QWidget* parent)
-{
-    auto result = WorkImportPanel::startRestore(parent);
-    if (result.archive)
-        setRestore(std::move(result.archive));
-    else if (result.errorMessage)
-        setErrorMessage(std::move(result.errorMessage));
 }
 
 } // namespace Quillstar

@@ -1,4 +1,5 @@
-#include "shell/router.h"
+#include "host/router.h"
+#include "research/finding_sheet.h"
 
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -68,7 +69,7 @@ TEST(Router, SheetIdsNameTheKindAndTheSubject)
         {AppSheet::action(someAction()), "action-11111111-2222-3333-4444-555555555555"},
         {AppSheet::sendToTessaryn(someAction()), "tessaryn-11111111-2222-3333-4444-555555555555"},
         {AppSheet::post(someAction()), "post-11111111-2222-3333-4444-555555555555"},
-        {AppSheet::finding(finding), "finding-AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE"},
+        {FindingSheet::make(finding), "finding-AAAAAAAA-BBBB-CCCC-DDDD-EEEEEEEEEEEE"},
         {AppSheet::importing({}), "import"},
         {AppSheet::importing({someProduct()}), "import"},
     };

@@ -1,4 +1,4 @@
-#include "shell/file_manager.h"
+#include "kit/file_manager.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>

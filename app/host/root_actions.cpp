@@ -1,17 +1,9 @@
 #include "root_actions.h"
 
 #include "router.h"
-#include "work_export/product_deletion.h"
-#include "work_export/work_pictures.h"
-#include "work_export/work_restore.h"
 
-#include "core/uuid.h"
 #include "data/action_store.h"
-#include "data/app_data.h"
 #include "data/product_store.h"
-#include "data/user_defaults.h"
-
-#include <QDir>
 
 namespace Quillstar::RootActions {
 
@@ -116,37 +108,6 @@ GrowthAction storedAction(const AppEnvironment& environment, const GrowthAction&
 {
     const GrowthAction* stored = find(environment.actions->actions(), action.id);
     return stored ? *stored : action;
-}
-
-bool deleteProduct(const AppEnvironment& environment, const Product& product)
-{
-    const QUuid id = product.id;
-    if (!ProductDeletion::run(id, environment))
-        return false;
-    if (environment.router->selectedProductID() == id)
-        environment.router->setSelection(SidebarItem::overview());
-    return true;
-}
-
-WorkStoreSet workStores(const AppEnvironment& environment)
-{
-    return {*environment.store, *environment.actions, *environment.research, *environment.measurements,
-            *environment.schedules};
-}
-
-QString restoreMessage(const AppEnvironment& environment, const WorkArchive& archive)
-{
-    return WorkRestore::confirmationMessage(WorkRestore::additions(archive, workStores(environment)));
-}
-
-void restore(const AppEnvironment& environment, const WorkArchive& archive)
-{
-    const QString pictures = QDir(AppData::directory()).filePath(QString::fromLatin1(WorkPictures::folderName));
-    const WorkRestore::Outcome outcome = WorkRestore::restore(archive, workStores(environment), pictures);
-    if (outcome.errorMessage)
-        environment.router->setErrorMessage(outcome.errorMessage);
-    if (outcome.selection)
-        environment.router->setSelection(SidebarItem::product(*outcome.selection));
 }
 
 void closeSheet(const AppEnvironment& environment)

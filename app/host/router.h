@@ -1,24 +1,22 @@
 #pragma once
 
 #include "app_sheet.h"
+#include "payload.h"
 #include "product_tab.h"
 #include "sidebar_item.h"
-
-#include "work_export/work_archive.h"
 
 #include <QObject>
 #include <functional>
 #include <optional>
 #include <variant>
 
-class QWidget;
-
 namespace Quillstar {
 
 // The main window's navigation state: what is selected, which product tab
 // shows, which sheet is open, the shell's pending error, the feedback sheet,
-// the export waiting for its restore to be confirmed and the product waiting
-// for its deletion to be confirmed. Views write the
+// the export waiting for its restore to be confirmed (the work export's
+// archive, as a payload) and the product waiting for its deletion to be
+// confirmed. Views write the
 // fields directly and observe the signals; no field changes another.
 // Main thread only.
 class Router : public QObject {
@@ -40,7 +38,7 @@ public:
     const std::optional<QString>& errorMessage() const { return m_errorMessage; }
     bool feedbackShown() const { return m_feedbackShown; }
     const std::optional<Product>& deleting() const { return m_deleting; }
-    const std::optional<WorkArchive>& restore() const { return m_restore; }
+    const std::optional<Payload>& restore() const { return m_restore; }
 
     void setSelection(std::optional<SidebarItem> selection);
     void setTab(ProductTab tab);
@@ -48,7 +46,7 @@ public:
     void setErrorMessage(std::optional<QString> message);
     void setFeedbackShown(bool shown);
     void setDeleting(std::optional<Product> product);
-    void setRestore(std::optional<WorkArchive> archive);
+    void setRestore(std::optional<Payload> archive);
 
     // The product id of the selection, when a product is selected.
     std::optional<QUuid> selectedProductID() const;
@@ -60,10 +58,6 @@ public:
     // the open sheet as it is.
     void startImport();
     void setImportReader(ImportReader reader) { m_importReader = std::move(reader); }
-    // Asks for an export with the open panel over `parent` and reads it: the
-    // archive waits in `restore` for the confirmation, a failure goes to
-    // `errorMessage`; cancelling changes nothing.
-    void startRestore(QWidget* parent = nullptr);
 
 signals:
     void selectionChanged();
@@ -81,7 +75,7 @@ private:
     std::optional<QString> m_errorMessage;
     bool m_feedbackShown = false;
     std::optional<Product> m_deleting;
-    std::optional<WorkArchive> m_restore;
+    std::optional<Payload> m_restore;
     ImportReader m_importReader;
 };
 
