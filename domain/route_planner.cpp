@@ -81,7 +81,7 @@ QList<AIConnection> rank(const QList<AIConnection>& connections, AgentJobType jo
 
 } // namespace
 
-Date startOfMonth(Date date, const RunSchedule::Calendar& calendar)
+Date startOfMonth(Date date, const Calendar& calendar)
 {
     return WallClock::startOfMonth(date, calendar);
 }

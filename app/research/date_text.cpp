@@ -1,7 +1,5 @@
 #include "date_text.h"
 
-#include "ai_settings/user_calendar.h"
-
 #include <QLocale>
 
 #include <unicode/calendar.h>
@@ -28,7 +26,7 @@ QString qString(const icu::UnicodeString& text)
 }
 
 // The user's locale with the calendar system asked for.
-icu::Locale localeWith(const QSCore::RunSchedule::Calendar& calendar)
+icu::Locale localeWith(const QSCore::Calendar& calendar)
 {
     icu::Locale locale = icu::Locale::getDefault();
     UErrorCode status = U_ZERO_ERROR;
@@ -36,7 +34,7 @@ icu::Locale localeWith(const QSCore::RunSchedule::Calendar& calendar)
     return locale;
 }
 
-std::unique_ptr<icu::Calendar> makeCalendar(const QSCore::RunSchedule::Calendar& calendar)
+std::unique_ptr<icu::Calendar> makeCalendar(const QSCore::Calendar& calendar)
 {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Calendar> result(
@@ -48,7 +46,7 @@ std::unique_ptr<icu::Calendar> makeCalendar(const QSCore::RunSchedule::Calendar&
     return result;
 }
 
-QString format(icu::DateFormat* rawFormat, QSCore::Date date, const QSCore::RunSchedule::Calendar& calendar)
+QString format(icu::DateFormat* rawFormat, QSCore::Date date, const QSCore::Calendar& calendar)
 {
     const std::unique_ptr<icu::DateFormat> formatter(rawFormat);
     if (!formatter)
@@ -78,24 +76,24 @@ QString formatInUserZone(std::unique_ptr<icu::DateFormat> formatter, QSCore::Dat
 
 } // namespace
 
-QString abbreviatedDate(QSCore::Date date, const QSCore::RunSchedule::Calendar& calendar)
+QString abbreviatedDate(QSCore::Date date, const QSCore::Calendar& calendar)
 {
     return format(icu::DateFormat::createDateInstance(icu::DateFormat::kMedium, localeWith(calendar)), date, calendar);
 }
 
-QString abbreviatedDateTime(QSCore::Date date, const QSCore::RunSchedule::Calendar& calendar)
+QString abbreviatedDateTime(QSCore::Date date, const QSCore::Calendar& calendar)
 {
     return format(icu::DateFormat::createDateTimeInstance(icu::DateFormat::kMedium, icu::DateFormat::kShort,
                                                           localeWith(calendar)),
                   date, calendar);
 }
 
-QString shortTime(QSCore::Date date, const QSCore::RunSchedule::Calendar& calendar)
+QString shortTime(QSCore::Date date, const QSCore::Calendar& calendar)
 {
     return format(icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, localeWith(calendar)), date, calendar);
 }
 
-QStringList shortWeekdaySymbols(const QSCore::RunSchedule::Calendar& calendar)
+QStringList shortWeekdaySymbols(const QSCore::Calendar& calendar)
 {
     UErrorCode status = U_ZERO_ERROR;
     const icu::DateFormatSymbols symbols(localeWith(calendar), status);
@@ -109,7 +107,7 @@ QStringList shortWeekdaySymbols(const QSCore::RunSchedule::Calendar& calendar)
     return result.size() == 7 ? result : fallback;
 }
 
-QSCore::Date todayAt(int hour, QSCore::Date now, const QSCore::RunSchedule::Calendar& calendar)
+QSCore::Date todayAt(int hour, QSCore::Date now, const QSCore::Calendar& calendar)
 {
     const std::unique_ptr<icu::Calendar> cal = makeCalendar(calendar);
     cal->setRepeatedWallTimeOption(UCAL_WALLTIME_FIRST);
@@ -124,10 +122,9 @@ QSCore::Date todayAt(int hour, QSCore::Date now, const QSCore::RunSchedule::Cale
     return U_SUCCESS(status) ? QSCore::Date::fromUnixSeconds(time / 1000.0) : now;
 }
 
-QSCore::RunSchedule::Calendar currentCalendar()
+QSCore::Calendar currentCalendar()
 {
-    const UserCalendar calendar = UserCalendar::current();
-    return {calendar.calendarType(), calendar.timeZoneID()};
+    return QSCore::Calendar::current();
 }
 
 QString monthDay(QSCore::Date date)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/date.h"
-#include "domain/run_schedule.h"
+#include "core/calendar.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,18 +14,18 @@ namespace Quillstar {
 namespace DateText {
 
 // The locale's abbreviated date style without a time ("Dec 16, 2026").
-QString abbreviatedDate(QSCore::Date date, const QSCore::RunSchedule::Calendar& calendar);
+QString abbreviatedDate(QSCore::Date date, const QSCore::Calendar& calendar);
 // The abbreviated date style followed by the shortened time style.
-QString abbreviatedDateTime(QSCore::Date date, const QSCore::RunSchedule::Calendar& calendar);
+QString abbreviatedDateTime(QSCore::Date date, const QSCore::Calendar& calendar);
 // The shortened time style without a date ("9:00 AM").
-QString shortTime(QSCore::Date date, const QSCore::RunSchedule::Calendar& calendar);
+QString shortTime(QSCore::Date date, const QSCore::Calendar& calendar);
 // The short weekday symbols of the calendar, Sunday first (weekday number − 1).
-QStringList shortWeekdaySymbols(const QSCore::RunSchedule::Calendar& calendar);
+QStringList shortWeekdaySymbols(const QSCore::Calendar& calendar);
 // The day of `now` at `hour`:00:00; a skipped hour moves to the next existing
 // time, a repeated one takes the first.
-QSCore::Date todayAt(int hour, QSCore::Date now, const QSCore::RunSchedule::Calendar& calendar);
+QSCore::Date todayAt(int hour, QSCore::Date now, const QSCore::Calendar& calendar);
 // The user's calendar system and time zone now.
-QSCore::RunSchedule::Calendar currentCalendar();
+QSCore::Calendar currentCalendar();
 
 // The same styles in the user's own locale (the "C" locale writing as
 // American English does), time zone and calendar, for dates on screen that

@@ -31,7 +31,7 @@ struct ScheduleStore::Pass {
     QList<QUuid> productIDs; // fixed when the pass starts
     qsizetype next = 0;
     QSCore::Date now;
-    QSCore::RunSchedule::Calendar calendar;
+    QSCore::Calendar calendar;
     ProviderFactory providerFactory;
     std::function<void()> done;
     QPointer<ProductStore> products;
@@ -169,7 +169,7 @@ void ScheduleStore::triggerCheck()
 }
 
 void ScheduleStore::check(ProductStore& products, ResearchStore& research, AISettings& ai, AIUsageStore& usage,
-                          QSCore::Date now, const QSCore::RunSchedule::Calendar& calendar,
+                          QSCore::Date now, const QSCore::Calendar& calendar,
                           ProviderFactory providerFactory, std::function<void()> done)
 {
     if (!canSave() || m_checking) {

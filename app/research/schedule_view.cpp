@@ -25,7 +25,7 @@ ScheduleView::ScheduleView(const Product& product, ScheduleStore& store, AISetti
 {
     if (!m_clock.calendar)
         m_clock.calendar = &DateText::currentCalendar;
-    const QSCore::RunSchedule::Calendar calendar = m_clock.calendar();
+    const QSCore::Calendar calendar = m_clock.calendar();
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(20, 12, 20, 12);

@@ -39,7 +39,7 @@ QString text(const char* value)
 
 } // namespace
 
-FindingCard::FindingCard(const ResearchFinding& finding, Actions actions, const QSCore::RunSchedule::Calendar& calendar,
+FindingCard::FindingCard(const ResearchFinding& finding, Actions actions, const QSCore::Calendar& calendar,
                          QWidget* parent)
     : Card(cardPadding, parent), m_finding(finding), m_actions(std::move(actions))
 {

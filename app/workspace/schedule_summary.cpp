@@ -7,7 +7,7 @@
 namespace Quillstar {
 
 ScheduleSummary ScheduleSummary::make(const QList<ProductSchedule>& schedules, const QUuid& productID, QSCore::Date now,
-                                      const QSCore::RunSchedule::Calendar& calendar)
+                                      const QSCore::Calendar& calendar)
 {
     const auto found = std::find_if(schedules.begin(), schedules.end(),
                                     [&](const ProductSchedule& schedule) { return schedule.productID == productID; });

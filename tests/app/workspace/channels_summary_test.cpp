@@ -65,7 +65,7 @@ TEST(ChannelGroups, AddChannelStartsAPlannedCommunityWithUnknownRules)
 TEST(ScheduleSummary, LineAndButtonFollowTheStoredSchedule)
 {
     const QUuid product = QUuid::createUuid();
-    const QSCore::RunSchedule::Calendar utc;
+    const QSCore::Calendar utc;
     const QSCore::Date now = at("2026-12-16T12:00:00Z"); // a Wednesday
     ProductSchedule on;
     on.productID = product;
