@@ -1,7 +1,7 @@
 #include "connection_limit.h"
 
 #include "core/icu_text.h"
-#include "domain/wall_clock.h"
+#include "core/wall_clock.h"
 
 #include <unicode/regex.h>
 #include <unicode/unistr.h>

@@ -1,6 +1,6 @@
 #include "route_planner.h"
 
-#include "domain/wall_clock.h"
+#include "core/wall_clock.h"
 
 #include <algorithm>
 #include <cmath>

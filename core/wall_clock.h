@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/date.h"
 #include "core/calendar.h"
+#include "core/date.h"
 
 #include <optional>
 
