@@ -54,4 +54,15 @@ std::optional<Date> next(Date after, int hour, int minute, const Calendar& calen
     return std::nullopt;
 }
 
+Date todayAt(int hour, Date now, const Calendar& calendarKind)
+{
+    const auto calendar = IcuCalendar::make(calendarKind.type, calendarKind.timeZoneID);
+    if (!calendar)
+        return now;
+    UErrorCode status = U_ZERO_ERROR;
+    calendar->setTime(toUDate(now), status);
+    const std::optional<UDate> time = IcuCalendar::setTimeOfDay(*calendar, hour);
+    return U_SUCCESS(status) && time ? fromUDate(*time) : now;
+}
+
 } // namespace QSCore::WallClock

@@ -20,4 +20,8 @@ Date startOfMonth(Date date, const Calendar& calendar);
 // clock shows.
 std::optional<Date> next(Date after, int hour, int minute, const Calendar& calendar);
 
+// The day of `now` at `hour`:00:00; a skipped hour moves to the next existing
+// time, a repeated one takes the first.
+Date todayAt(int hour, Date now, const Calendar& calendar);
+
 } // namespace QSCore::WallClock

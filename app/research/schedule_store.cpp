@@ -2,7 +2,6 @@
 
 #include "ai_settings/ai_settings.h"
 #include "ai_settings/ai_usage_store.h"
-#include "date_text.h"
 #include "data/product_store.h"
 #include "research_store.h"
 #include "wake_watch.h"
@@ -44,7 +43,7 @@ ScheduleStore::ScheduleStore(std::optional<QString> file, ScheduleClock clock, Q
     : JsonStore(storeFile(file, QString::fromLatin1(fileName)), parent), m_clock(std::move(clock))
 {
     if (!m_clock.calendar)
-        m_clock.calendar = &DateText::currentCalendar;
+        m_clock.calendar = &QSCore::Calendar::current;
     load();
 }
 

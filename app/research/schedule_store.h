@@ -2,7 +2,7 @@
 
 #include "agents/agent_provider.h"
 #include "agents/agent_result.h"
-#include "domain/run_schedule.h"
+#include "core/calendar.h"
 #include "data/json_store.h"
 #include "product_schedule.h"
 

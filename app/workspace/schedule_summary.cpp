@@ -1,6 +1,6 @@
 #include "schedule_summary.h"
 
-#include "research/date_text.h"
+#include "core/locale_text.h"
 
 #include <algorithm>
 
@@ -27,7 +27,7 @@ ScheduleSummary ScheduleSummary::make(const QList<ProductSchedule>& schedules, c
         run.isEnabled = true;
         run.confirmedAt = schedule.confirmedAt;
         if (const auto slot = run.nextOccurrence(now, calendar))
-            summary.status = nextPrefix + DateText::abbreviatedDateTime(*slot, calendar);
+            summary.status = nextPrefix + QSCore::LocaleText::abbreviatedDateTime(*slot, calendar);
     } else if (interrupted) {
         summary.status = paused;
     }
