@@ -124,15 +124,7 @@ std::optional<AgentError> AIUsageStore::persist(QList<AIUsageRecord> next)
     // written: the list is the last one written whole plus that record.
     if (m_unreadable)
         return AgentError::failed(recordFailure);
-    QByteArray bytes;
-    bool encoded = true;
-    try {
-        bytes = QSCore::Json::encode(next);
-    } catch (const QSCore::Json::EncodeError& error) {
-        setErrorMessage(writeFailure + error.message());
-        encoded = false;
-    }
-    if (!encoded || !writeBytes(bytes, writeFailure, true)) {
+    if (!writeWith([&](QSCore::Json::Emitter& out) { QSCore::Json::put(out, next); }, writeFailure, true)) {
         lock();
         return AgentError::failed(recordFailure);
     }
