@@ -1,7 +1,7 @@
 #include "connection_limit.h"
 
 #include "core/icu_text.h"
-#include "domain/wall_clock.h"
+#include "core/wall_clock.h"
 
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
@@ -66,7 +66,7 @@ std::optional<qint64> waitSeconds(const icu::UnicodeString& text)
     return *count * perUnit;
 }
 
-std::optional<Date> clockTime(const icu::UnicodeString& text, Date now, const RunSchedule::Calendar& calendar)
+std::optional<Date> clockTime(const icu::UnicodeString& text, Date now, const Calendar& calendar)
 {
     const auto match = firstMatch(
         u"(?:resets?|reset at|back at|until)\\s*(?:at\\s*)?([0-9]{1,2})(?::([0-9]{2}))?\\s*(am|pm)", text);
@@ -85,7 +85,7 @@ std::optional<Date> clockTime(const icu::UnicodeString& text, Date now, const Ru
 } // namespace
 
 ConnectionLimit ConnectionLimit::estimate(const AIConnection& connection, const QString& message, Date now,
-                                          const RunSchedule::Calendar& calendar)
+                                          const Calendar& calendar)
 {
     const icu::UnicodeString lowered = toIcu(message.toLower());
     Date availableAfter =

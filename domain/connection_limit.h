@@ -1,9 +1,9 @@
 #pragma once
 
 #include "domain/ai_connection.h"
+#include "core/calendar.h"
 #include "core/date.h"
 #include "core/json_codec.h"
-#include "domain/run_schedule.h"
 
 #include <QString>
 
@@ -27,7 +27,7 @@ struct ConnectionLimit {
     // time in the calendar's zone ("resets at 3pm"), else the fixed wait of
     // the connection's mode. Never fails.
     static ConnectionLimit estimate(const AIConnection& connection, const QString& message, Date now,
-                                    const RunSchedule::Calendar& calendar);
+                                    const Calendar& calendar);
 
     bool operator==(const ConnectionLimit&) const = default;
     static constexpr const char* jsonName = "ConnectionLimit";

@@ -14,12 +14,12 @@ RunSchedule DigestSchedule::runSchedule() const
     return {QUuid(), {weekday}, hour, digestRecommendations, isEnabled, confirmedAt};
 }
 
-bool DigestSchedule::isDue(Date now, std::optional<Date> lastWrittenAt, const RunSchedule::Calendar& calendar) const
+bool DigestSchedule::isDue(Date now, std::optional<Date> lastWrittenAt, const Calendar& calendar) const
 {
     return runSchedule().isDue(now, lastWrittenAt, calendar);
 }
 
-std::optional<Date> DigestSchedule::nextOccurrence(Date after, const RunSchedule::Calendar& calendar) const
+std::optional<Date> DigestSchedule::nextOccurrence(Date after, const Calendar& calendar) const
 {
     return runSchedule().nextOccurrence(after, calendar);
 }

@@ -28,9 +28,9 @@ struct DigestSchedule {
 
     // Enabled, confirmed, and this week's slot has passed after both the
     // confirmation and the last digest written.
-    bool isDue(Date now, std::optional<Date> lastWrittenAt, const RunSchedule::Calendar& calendar) const;
+    bool isDue(Date now, std::optional<Date> lastWrittenAt, const Calendar& calendar) const;
     // The next slot strictly after the date, whether the schedule is on or not.
-    std::optional<Date> nextOccurrence(Date after, const RunSchedule::Calendar& calendar) const;
+    std::optional<Date> nextOccurrence(Date after, const Calendar& calendar) const;
 
     bool operator==(const DigestSchedule&) const = default;
     static constexpr const char* jsonName = "DigestSchedule";

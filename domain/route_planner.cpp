@@ -1,6 +1,6 @@
 #include "route_planner.h"
 
-#include "domain/wall_clock.h"
+#include "core/wall_clock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -81,7 +81,7 @@ QList<AIConnection> rank(const QList<AIConnection>& connections, AgentJobType jo
 
 } // namespace
 
-Date startOfMonth(Date date, const RunSchedule::Calendar& calendar)
+Date startOfMonth(Date date, const Calendar& calendar)
 {
     return WallClock::startOfMonth(date, calendar);
 }

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/calendar.h"
 #include "domain/agent_job_type.h"
 #include "domain/ai_connection.h"
 #include "domain/connection_limit.h"
 #include "domain/routing_settings.h"
 #include "domain/usage_summary.h"
-#include "domain/run_schedule.h"
 
 #include <QList>
 #include <QMap>
@@ -15,7 +15,7 @@ namespace QSCore::RoutePlanner {
 
 // The first instant of the month holding the date: the start of the period
 // whose spending counts against the monthly budgets.
-Date startOfMonth(Date date, const RunSchedule::Calendar& calendar);
+Date startOfMonth(Date date, const Calendar& calendar);
 
 // The enabled connections whose monthly budget, if any, is above this
 // month's spending, in input order.

@@ -16,7 +16,7 @@ enum class Direction { forward, backward };
 // Walks the days from the date's own day (offsets 0…days−1 forward, or
 // 0…−(days−1) backward) and returns the first slot that `accept` takes.
 template <class Accept>
-std::optional<Date> findSlot(const RunSchedule& schedule, Date date, const RunSchedule::Calendar& calendarKind, int days,
+std::optional<Date> findSlot(const RunSchedule& schedule, Date date, const Calendar& calendarKind, int days,
                              Direction direction, Accept accept)
 {
     // An hour a file may hold but the application never writes gives no slot,

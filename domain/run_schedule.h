@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/calendar.h"
 #include "core/date.h"
 #include "core/record_hash.h"
 
@@ -13,19 +14,8 @@ namespace QSCore {
 // A product's weekly schedule of runs: a slot is each listed weekday at
 // `hour`:00:00, in the calendar and time zone the caller passes.
 struct RunSchedule {
-    // The calendar slots are counted in: an ICU calendar type ("gregorian",
-    // "persian", …) and a time zone id. An unknown type counts as Gregorian,
-    // an unknown zone as UTC. Weekday numbers are 1 = Sunday … 7 = Saturday
-    // in every calendar.
-    struct Calendar {
-        QString type = QStringLiteral("gregorian");
-        QString timeZoneID = QStringLiteral("UTC");
-
-        bool operator==(const Calendar&) const = default;
-    };
-
     QUuid productID;
-    QList<qint64> weekdays; // order and repeats do not matter
+    QList<qint64> weekdays; // 1 = Sunday … 7 = Saturday; order and repeats do not matter
     qint64 hour = 0;        // 0 to 23; any other hour has no slot
     qint64 maxRecommendations = 5;
     bool isEnabled = false;

@@ -326,8 +326,8 @@ QString AISettingsForm::keyFooter() const
 QString AISettingsForm::usageText() const
 {
     const QSCore::Date now = m_usage.clock().now();
-    const UserCalendar calendar = m_usage.clock().calendar();
-    const UserCalendar::Month month = calendar.month(now);
+    const QSCore::Calendar calendar = m_usage.clock().calendar();
+    const QSCore::Calendar::Month month = calendar.month(now);
     for (const AIUsageRecord& record : m_usage.records())
         if (record.connectionID == m_selectedID && month.contains(record.date) && !record.estimatedTokenCost)
             return text(unpricedUsage);

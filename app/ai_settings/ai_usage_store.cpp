@@ -46,9 +46,9 @@ AIUsageStore::AIUsageStore(std::optional<QString> file, UsageClock clock, QObjec
     m_unreadable = !canSave();
 }
 
-double AIUsageStore::estimatedCost(const QString& connectionID, QSCore::Date date, const UserCalendar& calendar) const
+double AIUsageStore::estimatedCost(const QString& connectionID, QSCore::Date date, const QSCore::Calendar& calendar) const
 {
-    const UserCalendar::Month month = calendar.month(date);
+    const QSCore::Calendar::Month month = calendar.month(date);
     double total = 0;
     for (const AIUsageRecord& record : m_records)
         if (record.connectionID == connectionID && month.contains(record.date))
@@ -57,7 +57,7 @@ double AIUsageStore::estimatedCost(const QString& connectionID, QSCore::Date dat
 }
 
 std::optional<AgentError> AIUsageStore::begin(const AIConnection& connection, QSCore::Date now,
-                                              const UserCalendar& calendar)
+                                              const QSCore::Calendar& calendar)
 {
     if (!canSave())
         return AgentError::failed(pausedRefusal);
@@ -71,7 +71,7 @@ std::optional<AgentError> AIUsageStore::begin(const AIConnection& connection, QS
     if (m_budgetedInFlight.contains(connection.id))
         return AgentError::limitReached(inFlightLeadIn + budgetTitle(connection) + QLatin1Char('.'));
 
-    const UserCalendar::Month month = calendar.month(now);
+    const QSCore::Calendar::Month month = calendar.month(now);
     double spent = 0;
     for (const AIUsageRecord& record : m_records) {
         if (record.connectionID != connection.id || !month.contains(record.date))
@@ -124,15 +124,7 @@ std::optional<AgentError> AIUsageStore::persist(QList<AIUsageRecord> next)
     // written: the list is the last one written whole plus that record.
     if (m_unreadable)
         return AgentError::failed(recordFailure);
-    QByteArray bytes;
-    bool encoded = true;
-    try {
-        bytes = QSCore::Json::encode(next);
-    } catch (const QSCore::Json::EncodeError& error) {
-        setErrorMessage(writeFailure + error.message());
-        encoded = false;
-    }
-    if (!encoded || !writeBytes(bytes, writeFailure, true)) {
+    if (!writeWith([&](QSCore::Json::Emitter& out) { QSCore::Json::put(out, next); }, writeFailure, true)) {
         lock();
         return AgentError::failed(recordFailure);
     }

@@ -3,7 +3,7 @@
 #include "agents/agent_error.h"
 #include "agents/agent_response.h"
 #include "ai_settings/ai_usage_record.h"
-#include "ai_settings/user_calendar.h"
+#include "core/calendar.h"
 #include "domain/ai_connection.h"
 #include "data/json_store.h"
 
@@ -17,7 +17,7 @@ namespace Quillstar {
 // Where the usage store takes the time from; tests bring their own.
 struct UsageClock {
     std::function<QSCore::Date()> now = &QSCore::Date::now;
-    std::function<UserCalendar()> calendar = &UserCalendar::current;
+    std::function<QSCore::Calendar()> calendar = &QSCore::Calendar::current;
 };
 
 // The usage record of every AI request that passed the budget gate, kept in
@@ -47,14 +47,14 @@ public:
 
     // The connection's estimated cost in the month that holds `date`;
     // unpriced records add nothing.
-    double estimatedCost(const QString& connectionID, QSCore::Date date, const UserCalendar& calendar) const;
+    double estimatedCost(const QString& connectionID, QSCore::Date date, const QSCore::Calendar& calendar) const;
 
     // The budget gate, before a request is sent: nothing when it may go, the
     // refusal otherwise. A budgeted request that may go marks its connection
     // in flight until `endRequest`, so that two requests never pass on the
     // same estimate.
     [[nodiscard]] std::optional<QSAgents::AgentError> begin(const QSCore::AIConnection& connection, QSCore::Date now,
-                                                            const UserCalendar& calendar);
+                                                            const QSCore::Calendar& calendar);
     // Removes the mark `begin` set; a connection without one is left as it is.
     void endRequest(const QString& connectionID);
 

@@ -53,11 +53,6 @@ void JsonStore::failOpen(const QString& leadIn, const QString& reason)
     setErrorMessage(leadIn + reason);
 }
 
-bool JsonStore::writeBytes(const QByteArray& bytes, const QString& leadIn, bool createFolder)
-{
-    return save(leadIn, createFolder, [&](QSaveFile& file) { return file.write(bytes) == bytes.size(); });
-}
-
 bool JsonStore::writeWith(const std::function<void(QSCore::Json::Emitter&)>& write, const QString& leadIn, bool createFolder)
 {
     return save(leadIn, createFolder, [&](QSaveFile& file) {

@@ -85,9 +85,6 @@ protected:
 
     // Sets the refusal sentence and returns false.
     bool refuse(const QString& sentence);
-    // Writes the bytes atomically without consulting `canSave`; on failure sets
-    // the lead-in and reason and returns false.
-    bool writeBytes(const QByteArray& bytes, const QString& leadIn, bool createFolder);
     void setErrorMessage(const QString& message);
     void lock() { m_canSave = false; }
 

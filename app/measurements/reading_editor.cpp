@@ -4,7 +4,7 @@
 #include "kit/form_section.h"
 #include "measurements/editor_fields.h"
 #include "measurements/measurement_input.h"
-#include "work_export/locale_text.h"
+#include "core/locale_text.h"
 #include "kit/text_label.h"
 
 #include <QLineEdit>
@@ -44,7 +44,7 @@ ReadingEditor::ReadingEditor(const MeasuredGoal& goal, Save save, QWidget* paren
     m_note = new EditorFields::NoteField;
     form->addRow(noteLabel, m_note);
     m_footer = form->addFooter(QString::fromLatin1(ReadingEditorForm::footerLead)
-                               + LocaleText::date(goal.start, locale, zone)
+                               + QSCore::LocaleText::date(goal.start, locale, zone)
                                + QString::fromLatin1(ReadingEditorForm::footerTail));
 
     connect(m_value, &QLineEdit::textChanged, this, [this](const QString& text) {

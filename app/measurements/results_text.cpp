@@ -1,22 +1,22 @@
 #include "results_text.h"
 
-#include "work_export/locale_text.h"
+#include "core/locale_text.h"
 
 namespace Quillstar {
 
 QString ResultsText::number(double value) const
 {
-    return LocaleText::number(value, m_locale);
+    return QSCore::LocaleText::number(value, m_locale);
 }
 
 QString ResultsText::percent(double fraction) const
 {
-    return LocaleText::percent(fraction, m_locale);
+    return QSCore::LocaleText::percent(fraction, m_locale);
 }
 
 QString ResultsText::shortDate(QSCore::Date date) const
 {
-    return LocaleText::date(date, m_locale, m_zone);
+    return QSCore::LocaleText::date(date, m_locale, m_zone);
 }
 
 QString ResultsText::dateAndTime(QSCore::Date date) const

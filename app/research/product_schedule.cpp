@@ -7,8 +7,7 @@ QSCore::RunSchedule ProductSchedule::runSchedule() const
     return {productID, weekdays, hour, 5, true, confirmedAt};
 }
 
-std::optional<QSCore::Date> ProductSchedule::dueSlot(QSCore::Date now,
-                                                     const QSCore::RunSchedule::Calendar& calendar) const
+std::optional<QSCore::Date> ProductSchedule::dueSlot(QSCore::Date now, const QSCore::Calendar& calendar) const
 {
     if (!enabled)
         return std::nullopt;

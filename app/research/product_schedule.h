@@ -36,7 +36,7 @@ struct ProductSchedule {
     // The latest slot, when it was neither run yet nor attempted in the last
     // hour, and came after the confirmation. Slots missed while the
     // application was closed are not run one by one: only the latest counts.
-    std::optional<QSCore::Date> dueSlot(QSCore::Date now, const QSCore::RunSchedule::Calendar& calendar) const;
+    std::optional<QSCore::Date> dueSlot(QSCore::Date now, const QSCore::Calendar& calendar) const;
 
     bool operator==(const ProductSchedule&) const = default;
     static constexpr const char* jsonName = "ProductSchedule";

@@ -2,7 +2,6 @@
 
 #include "ai_settings/ai_settings.h"
 #include "ai_settings/ai_usage_store.h"
-#include "date_text.h"
 #include "data/product_store.h"
 #include "research_store.h"
 #include "wake_watch.h"
@@ -31,7 +30,7 @@ struct ScheduleStore::Pass {
     QList<QUuid> productIDs; // fixed when the pass starts
     qsizetype next = 0;
     QSCore::Date now;
-    QSCore::RunSchedule::Calendar calendar;
+    QSCore::Calendar calendar;
     ProviderFactory providerFactory;
     std::function<void()> done;
     QPointer<ProductStore> products;
@@ -44,7 +43,7 @@ ScheduleStore::ScheduleStore(std::optional<QString> file, ScheduleClock clock, Q
     : JsonStore(storeFile(file, QString::fromLatin1(fileName)), parent), m_clock(std::move(clock))
 {
     if (!m_clock.calendar)
-        m_clock.calendar = &DateText::currentCalendar;
+        m_clock.calendar = &QSCore::Calendar::current;
     load();
 }
 
@@ -169,7 +168,7 @@ void ScheduleStore::triggerCheck()
 }
 
 void ScheduleStore::check(ProductStore& products, ResearchStore& research, AISettings& ai, AIUsageStore& usage,
-                          QSCore::Date now, const QSCore::RunSchedule::Calendar& calendar,
+                          QSCore::Date now, const QSCore::Calendar& calendar,
                           ProviderFactory providerFactory, std::function<void()> done)
 {
     if (!canSave() || m_checking) {

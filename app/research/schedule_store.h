@@ -2,7 +2,7 @@
 
 #include "agents/agent_provider.h"
 #include "agents/agent_result.h"
-#include "domain/run_schedule.h"
+#include "core/calendar.h"
 #include "data/json_store.h"
 #include "product_schedule.h"
 
@@ -23,7 +23,7 @@ class WakeWatch;
 // What the runner's triggers read; tests set their own so that nothing waits.
 struct ScheduleClock {
     std::function<QSCore::Date()> now = &QSCore::Date::now;
-    std::function<QSCore::RunSchedule::Calendar()> calendar; // the user's current one when unset
+    std::function<QSCore::Calendar()> calendar; // the user's current one when unset
 };
 
 // The research schedules of every product, kept in schedules.json, and the
@@ -71,7 +71,7 @@ public:
     // calls `done`) while another pass runs or nothing can be saved.
     // `done` is called on the main thread when the pass has ended.
     void check(ProductStore& products, ResearchStore& research, AISettings& ai, AIUsageStore& usage, QSCore::Date now,
-               const QSCore::RunSchedule::Calendar& calendar, ProviderFactory providerFactory = {},
+               const QSCore::Calendar& calendar, ProviderFactory providerFactory = {},
                std::function<void()> done = {});
 
 signals:

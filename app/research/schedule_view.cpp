@@ -1,10 +1,11 @@
 #include "schedule_view.h"
 
 #include "ai_settings/ai_settings.h"
+#include "core/locale_text.h"
+#include "core/wall_clock.h"
 #include "kit/form_row.h"
 #include "kit/form_section.h"
 #include "kit/toggle_switch.h"
-#include "date_text.h"
 #include "schedule_store.h"
 #include "kit/text_label.h"
 #include "kit/theme.h"
@@ -24,8 +25,8 @@ ScheduleView::ScheduleView(const Product& product, ScheduleStore& store, AISetti
       m_state(product, store.schedules()), m_store(store), m_ai(ai), m_clock(std::move(clock))
 {
     if (!m_clock.calendar)
-        m_clock.calendar = &DateText::currentCalendar;
-    const QSCore::RunSchedule::Calendar calendar = m_clock.calendar();
+        m_clock.calendar = &QSCore::Calendar::current;
+    const QSCore::Calendar calendar = m_clock.calendar();
 
     auto* body = new QVBoxLayout;
     body->setContentsMargins(20, 12, 20, 12);
@@ -45,7 +46,7 @@ ScheduleView::ScheduleView(const Product& product, ScheduleStore& store, AISetti
     auto* dayLine = new QHBoxLayout(dayRow);
     dayLine->setContentsMargins(0, 0, 0, 0);
     dayLine->setSpacing(4);
-    const QStringList symbols = DateText::shortWeekdaySymbols(calendar);
+    const QStringList symbols = QSCore::LocaleText::shortWeekdaySymbols(calendar);
     for (qint64 weekday = 1; weekday <= 7; ++weekday) {
         auto* day = new QToolButton;
         day->setText(symbols.value(int(weekday - 1)));
@@ -64,7 +65,7 @@ ScheduleView::ScheduleView(const Product& product, ScheduleStore& store, AISetti
     m_time->setAccessibleName(QString::fromUtf8(ScheduleSheetState::timeLabel));
     const QSCore::Date now = m_clock.now();
     for (int hour = 0; hour < 24; ++hour)
-        m_time->addItem(DateText::shortTime(DateText::todayAt(hour, now, calendar), calendar));
+        m_time->addItem(QSCore::LocaleText::shortTime(QSCore::WallClock::todayAt(hour, now, calendar), calendar));
     m_time->setCurrentIndex(m_state.hour());
     section->addRow(QString::fromUtf8(ScheduleSheetState::timeLabel), m_time);
     TextLabel* footer = section->addFooter(QString::fromUtf8(ScheduleSheetState::footer));

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/calendar.h"
 #include "core/date.h"
-#include "domain/run_schedule.h"
 #include "schedule_sheet_state.h"
 #include "schedule_store.h"
 #include "kit/sheet_scaffold.h"

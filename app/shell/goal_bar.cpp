@@ -1,6 +1,6 @@
 #include "goal_bar.h"
 
-#include "work_export/locale_text.h"
+#include "core/locale_text.h"
 
 #include "measurements/goal_progress.h"
 #include "measurements/measurement_store.h"
@@ -22,7 +22,7 @@ std::optional<Progress> of(const QUuid& productID, const MeasurementStore& measu
     const auto latest = measurements.latestReading(*goal);
     const double value = latest ? latest->value : 0;
     return Progress{GoalProgress::fraction(value, goal->target),
-                    LocaleText::number(value, locale) + of_ + LocaleText::number(goal->target, locale)
+                    QSCore::LocaleText::number(value, locale) + of_ + QSCore::LocaleText::number(goal->target, locale)
                         + QLatin1Char(' ') + goal->metric};
 }
 

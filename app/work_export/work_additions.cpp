@@ -1,6 +1,6 @@
 #include "work_additions.h"
 
-#include "locale_text.h"
+#include "core/locale_text.h"
 
 #include <QSet>
 
@@ -91,7 +91,7 @@ QString WorkAdditions::description(const QLocale& locale) const
             parts.append(QString::number(count) + QLatin1Char(' ')
                          + QString::fromLatin1(count == 1 ? noun.singular : noun.plural));
     }
-    return parts.isEmpty() ? nothingNew : LocaleText::list(parts, locale);
+    return parts.isEmpty() ? nothingNew : QSCore::LocaleText::list(parts, locale);
 }
 
 bool WorkAdditions::isEmpty() const

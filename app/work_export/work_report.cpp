@@ -1,6 +1,6 @@
 #include "work_report.h"
 
-#include "locale_text.h"
+#include "core/locale_text.h"
 
 #include "data/action_store.h"
 #include "data/product_store.h"
@@ -108,8 +108,8 @@ public:
     void results(const Product& product, const QList<ManualOutcome>& outcomes);
 
 private:
-    QString date(QSCore::Date date) const { return LocaleText::date(date, m_locale, m_timeZone); }
-    QString number(double value) const { return LocaleText::number(value, m_locale); }
+    QString date(QSCore::Date date) const { return QSCore::LocaleText::date(date, m_locale, m_timeZone); }
+    QString number(double value) const { return QSCore::LocaleText::number(value, m_locale); }
     void block(const QString& heading) { m_lines << QString() << heading << QString(); }
     void published(const GrowthAction& action);
 
@@ -159,7 +159,8 @@ void ProductSection::goals(const Product& product, const MeasurementData& measur
         }
         const QString progress = latest
             ? number(latest->value) + QStringLiteral(" (")
-                + LocaleText::percent(GoalProgress::fraction(latest->value, goal.target), m_locale) + throughLead
+                + QSCore::LocaleText::percent(GoalProgress::fraction(latest->value, goal.target), m_locale)
+                + throughLead
                 + date(latest->through) + fromLead + cleaned(latest->source)
             : noProgress;
         m_lines << QStringLiteral("- ") + number(goal.target) + QLatin1Char(' ') + cleaned(goal.metric)
@@ -254,7 +255,7 @@ QString markdown(const QList<Product>& products, const QList<GrowthAction>& acti
                  const QList<ResearchFinding>& findings, const MeasurementData& measurements, QSCore::Date date,
                  const QLocale& locale, const QTimeZone& timeZone)
 {
-    QStringList lines{title, QString(), created + LocaleText::date(date, locale, timeZone)};
+    QStringList lines{title, QString(), created + QSCore::LocaleText::date(date, locale, timeZone)};
     ProductSection section(lines, locale, timeZone);
     for (const Product& product : products) {
         section.heading(product);

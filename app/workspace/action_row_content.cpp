@@ -1,7 +1,7 @@
 #include "action_row_content.h"
 
+#include "core/locale_text.h"
 #include "make_post_entry.h"
-#include "research/date_text.h"
 #include "research/research_finding.h"
 
 #include <QUrl>
@@ -86,21 +86,21 @@ std::optional<QString> dueText(const GrowthAction& action)
     const std::optional<DateRange> range = action.dueRange();
     if (!range)
         return std::nullopt;
-    return DateText::weekRange(range->start, range->end);
+    return QSCore::LocaleText::weekRange(range->start, range->end);
 }
 
 std::optional<QString> completedText(const GrowthAction& action)
 {
     if (!action.isComplete || !action.completedAt)
         return std::nullopt;
-    return completedLeadIn + DateText::abbreviated(*action.completedAt);
+    return completedLeadIn + QSCore::LocaleText::abbreviated(*action.completedAt);
 }
 
 QList<QString> historyLines(const GrowthAction& action)
 {
     QList<QString> lines;
     for (const ActionEvent& event : action.history.value_or(QList<ActionEvent>{}))
-        lines.append(event.kind + historySeparator + DateText::abbreviatedWithTime(event.date));
+        lines.append(event.kind + historySeparator + QSCore::LocaleText::abbreviatedWithTime(event.date));
     return lines;
 }
 

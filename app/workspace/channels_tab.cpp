@@ -3,7 +3,6 @@
 #include "kit/activity_indicator.h"
 #include "channel_groups.h"
 #include "finding_card.h"
-#include "research/date_text.h"
 #include "research/research_store.h"
 #include "research/schedule_store.h"
 #include "schedule_summary.h"
@@ -40,7 +39,7 @@ ChannelsTab::ChannelsTab(const Product& product, ResearchStore& research, Schedu
       m_clock(std::move(clock))
 {
     if (!m_clock.calendar)
-        m_clock.calendar = &DateText::currentCalendar;
+        m_clock.calendar = &QSCore::Calendar::current;
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     connect(&research, &JsonStore::changed, this, &ChannelsTab::rebuild);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/calendar.h"
 #include "core/date.h"
-#include "domain/run_schedule.h"
 #include "data/product.h"
 #include "research/research_finding.h"
 #include "research/schedule_store.h"

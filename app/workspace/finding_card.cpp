@@ -1,7 +1,7 @@
 #include "finding_card.h"
 
+#include "core/locale_text.h"
 #include "finding_card_rules.h"
-#include "research/date_text.h"
 #include "kit/chip.h"
 #include "kit/prominent_button.h"
 #include "kit/symbol.h"
@@ -39,7 +39,7 @@ QString text(const char* value)
 
 } // namespace
 
-FindingCard::FindingCard(const ResearchFinding& finding, Actions actions, const QSCore::RunSchedule::Calendar& calendar,
+FindingCard::FindingCard(const ResearchFinding& finding, Actions actions, const QSCore::Calendar& calendar,
                          QWidget* parent)
     : Card(cardPadding, parent), m_finding(finding), m_actions(std::move(actions))
 {
@@ -120,8 +120,8 @@ FindingCard::FindingCard(const ResearchFinding& finding, Actions actions, const 
         });
         sourceLine->addWidget(m_source);
     }
-    sourceLine->addWidget(new TextLabel(QStringLiteral("Found ") + DateText::abbreviatedDate(finding.researchedAt, calendar),
-                                        Theme::TextStyle::caption, Theme::Tone::secondary));
+    const QString found = QStringLiteral("Found ") + QSCore::LocaleText::abbreviatedDate(finding.researchedAt, calendar);
+    sourceLine->addWidget(new TextLabel(found, Theme::TextStyle::caption, Theme::Tone::secondary));
     sourceLine->addStretch(1);
     column->addLayout(sourceLine);
 

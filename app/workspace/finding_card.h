@@ -1,6 +1,6 @@
 #pragma once
 
-#include "domain/run_schedule.h"
+#include "core/calendar.h"
 #include "research/research_finding.h"
 #include "kit/card.h"
 
@@ -23,7 +23,7 @@ public:
         std::function<void(const QString&)> openLink;
     };
 
-    FindingCard(const ResearchFinding& finding, Actions actions, const QSCore::RunSchedule::Calendar& calendar,
+    FindingCard(const ResearchFinding& finding, Actions actions, const QSCore::Calendar& calendar,
                 QWidget* parent = nullptr);
 
     const ResearchFinding& finding() const { return m_finding; }

@@ -1,13 +1,13 @@
 #include "schedule_summary.h"
 
-#include "research/date_text.h"
+#include "core/locale_text.h"
 
 #include <algorithm>
 
 namespace Quillstar {
 
 ScheduleSummary ScheduleSummary::make(const QList<ProductSchedule>& schedules, const QUuid& productID, QSCore::Date now,
-                                      const QSCore::RunSchedule::Calendar& calendar)
+                                      const QSCore::Calendar& calendar)
 {
     const auto found = std::find_if(schedules.begin(), schedules.end(),
                                     [&](const ProductSchedule& schedule) { return schedule.productID == productID; });
@@ -27,7 +27,7 @@ ScheduleSummary ScheduleSummary::make(const QList<ProductSchedule>& schedules, c
         run.isEnabled = true;
         run.confirmedAt = schedule.confirmedAt;
         if (const auto slot = run.nextOccurrence(now, calendar))
-            summary.status = nextPrefix + DateText::abbreviatedDateTime(*slot, calendar);
+            summary.status = nextPrefix + QSCore::LocaleText::abbreviatedDateTime(*slot, calendar);
     } else if (interrupted) {
         summary.status = paused;
     }

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/calendar.h"
 #include "core/date.h"
-#include "domain/run_schedule.h"
 #include "research/product_schedule.h"
 
 #include <QList>
@@ -26,7 +26,7 @@ struct ScheduleSummary {
     QString button;
 
     static ScheduleSummary make(const QList<ProductSchedule>& schedules, const QUuid& productID, QSCore::Date now,
-                                const QSCore::RunSchedule::Calendar& calendar);
+                                const QSCore::Calendar& calendar);
 
     bool operator==(const ScheduleSummary&) const = default;
 };

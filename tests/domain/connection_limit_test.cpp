@@ -55,7 +55,7 @@ TEST(ConnectionLimit, RelativeWaitsAndFixedWaits)
         {u"back at 27pm", 3'600, 300},
     };
     const Date now = utc(2025, 6, 1, 10, 0);
-    const RunSchedule::Calendar calendar{.timeZoneID = QStringLiteral("Europe/Berlin")};
+    const Calendar calendar{.timeZoneID = QStringLiteral("Europe/Berlin")};
     for (const Case& c : cases) {
         const QString message = QString::fromUtf16(c.message);
         const ConnectionLimit plan = ConnectionLimit::estimate(connection(ConnectionMode::plan), message, now, calendar);
@@ -101,7 +101,7 @@ TEST(ConnectionLimit, ClockTimesInTheCalendarsZone)
     for (const Case& c : cases) {
         const QString message = QString::fromUtf16(c.message);
         const ConnectionLimit limit = ConnectionLimit::estimate(
-            connection(ConnectionMode::apiKey), message, c.now, RunSchedule::Calendar{.timeZoneID = QString::fromLatin1(c.zone)});
+            connection(ConnectionMode::apiKey), message, c.now, Calendar{.timeZoneID = QString::fromLatin1(c.zone)});
         EXPECT_EQ(limit.availableAfter.toDateTime(), c.expected.toDateTime()) << c.zone << " " << message.toStdString();
     }
 }

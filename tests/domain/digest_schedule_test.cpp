@@ -8,7 +8,7 @@ using namespace QSCore;
 
 namespace {
 
-const RunSchedule::Calendar berlin{QStringLiteral("gregorian"), QStringLiteral("Europe/Berlin")};
+const Calendar berlin{QStringLiteral("gregorian"), QStringLiteral("Europe/Berlin")};
 
 // A wall-clock time in Berlin; 2 June 2025 is a Monday.
 Date berlinTime(int month, int day, int hour, int minute = 0)
@@ -64,11 +64,11 @@ TEST(DigestSchedule, NextOccurrence)
     struct Case {
         const char* name;
         DigestSchedule schedule;
-        RunSchedule::Calendar calendar;
+        Calendar calendar;
         Date after;
         std::optional<Date> next;
     };
-    const RunSchedule::Calendar newYork{QStringLiteral("gregorian"), QStringLiteral("America/New_York")};
+    const Calendar newYork{QStringLiteral("gregorian"), QStringLiteral("America/New_York")};
     const Case cases[] = {
         {"at the slot: a week later", DigestSchedule::make(2, 9, true, Date{0}), berlin, berlinTime(6, 2, 9),
          berlinTime(6, 9, 9)},

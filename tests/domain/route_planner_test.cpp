@@ -163,13 +163,13 @@ TEST(RoutePlanner, PinnedRoute)
 
 TEST(RoutePlanner, StartOfMonthInTheCalendarsZone)
 {
-    const RunSchedule::Calendar berlin{.timeZoneID = QStringLiteral("Europe/Berlin")};
+    const Calendar berlin{.timeZoneID = QStringLiteral("Europe/Berlin")};
     // 23:30 UTC on 31 March is already April in Berlin.
     EXPECT_EQ(RoutePlanner::startOfMonth(utc(2025, 3, 31, 23), berlin), utc(2025, 3, 31, 22));
     EXPECT_EQ(RoutePlanner::startOfMonth(utc(2025, 3, 15, 12), berlin), utc(2025, 2, 28, 23));
-    EXPECT_EQ(RoutePlanner::startOfMonth(utc(2025, 3, 15, 12), RunSchedule::Calendar{}), utc(2025, 3, 1, 0));
+    EXPECT_EQ(RoutePlanner::startOfMonth(utc(2025, 3, 15, 12), Calendar{}), utc(2025, 3, 1, 0));
     // A Persian month (Farvardin 1404) starts on 21 March.
-    EXPECT_EQ(RoutePlanner::startOfMonth(utc(2025, 4, 1, 12), RunSchedule::Calendar{.type = QStringLiteral("persian")}),
+    EXPECT_EQ(RoutePlanner::startOfMonth(utc(2025, 4, 1, 12), Calendar{.type = QStringLiteral("persian")}),
               utc(2025, 3, 21, 0));
 }
 

@@ -9,7 +9,7 @@ using namespace QSCore;
 
 namespace {
 
-RunSchedule::Calendar zone(const char* id)
+Calendar zone(const char* id)
 {
     return {QStringLiteral("gregorian"), QString::fromLatin1(id)};
 }

@@ -30,15 +30,15 @@ inline QSCore::Date at(const char* iso)
     return QSCore::Date::fromDateTime(dateTime);
 }
 
-inline Quillstar::UserCalendar gregorian(const char* zone = "UTC")
+inline QSCore::Calendar gregorian(const char* zone = "UTC")
 {
-    return Quillstar::UserCalendar(QStringLiteral("gregorian"), QString::fromLatin1(zone));
+    return QSCore::Calendar(QStringLiteral("gregorian"), QString::fromLatin1(zone));
 }
 
 // A usage store whose clock stands still at a time the test sets.
 struct StillClock {
     std::shared_ptr<QSCore::Date> now = std::make_shared<QSCore::Date>(at("2025-03-15T12:00:00Z"));
-    Quillstar::UserCalendar calendar = gregorian();
+    QSCore::Calendar calendar = gregorian();
 
     Quillstar::UsageClock clock() const
     {

@@ -47,7 +47,7 @@ struct GateCase {
     QSCore::AIConnection connection;
     std::vector<PastRecord> records;
     const char* now = "2025-03-15T12:00:00Z";
-    UserCalendar calendar = gregorian();
+    QSCore::Calendar calendar = gregorian();
     bool alreadyInFlight = false; // a budgeted request of the connection is under way
     bool otherInFlight = false;   // one of another connection is
     bool unreadableFile = false;
@@ -202,7 +202,7 @@ std::vector<GateCase> gateCases()
          .connection = budgeted(5),
          .records = {{"openAI.apiKey", "2025-03-20T12:00:00+03:30", 5.0}},
          .now = "2025-03-21T12:00:00+03:30",
-         .calendar = UserCalendar(QStringLiteral("persian"), QStringLiteral("Asia/Tehran")),
+         .calendar = QSCore::Calendar(QStringLiteral("persian"), QStringLiteral("Asia/Tehran")),
          .marksInFlight = true},
         {.name = "TheSameDaysAreOneGregorianMonth",
          .connection = budgeted(5),

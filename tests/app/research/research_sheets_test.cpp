@@ -206,7 +206,7 @@ namespace {
 struct ScheduleFixture {
     ScheduleView& open(const Product& product)
     {
-        ScheduleClock clock{[] { return at("2026-12-16T12:00:00Z"); }, [] { return QSCore::RunSchedule::Calendar{}; }};
+        ScheduleClock clock{[] { return at("2026-12-16T12:00:00Z"); }, [] { return QSCore::Calendar{}; }};
         sheet = std::make_unique<ScheduleView>(product, store, *route.settings, nullptr, clock);
         sheet->show();
         return *sheet;

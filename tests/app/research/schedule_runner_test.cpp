@@ -19,7 +19,7 @@ using TestSupport::HttpAnswer;
 
 namespace {
 
-const QSCore::RunSchedule::Calendar utc{QStringLiteral("gregorian"), QStringLiteral("UTC")};
+const QSCore::Calendar utc{QStringLiteral("gregorian"), QStringLiteral("UTC")};
 const QString connectionChanged = QStringLiteral("AI connection changed. Review and confirm this schedule again.");
 
 QByteArray oneFinding(const char* name = "Kayak forum")

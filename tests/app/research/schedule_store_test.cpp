@@ -29,7 +29,7 @@ ProductSchedule schedule(QUuid productID = QSCore::newUuid())
     return s;
 }
 
-const QSCore::RunSchedule::Calendar utc{QStringLiteral("gregorian"), QStringLiteral("UTC")};
+const QSCore::Calendar utc{QStringLiteral("gregorian"), QStringLiteral("UTC")};
 
 TEST(ProductSchedule, DueSlotIsTheLatestSlotNotYetRunNorTriedWithinTheHour)
 {

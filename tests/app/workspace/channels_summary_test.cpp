@@ -1,7 +1,7 @@
+#include "core/locale_text.h"
 #include "workspace/channel_groups.h"
 #include "workspace/finding_card_rules.h"
 #include "workspace/schedule_summary.h"
-#include "research/date_text.h"
 
 #include "tests/app/ai_settings/ai_settings_fixture.h"
 #include "tests/support/sample_records.h"
@@ -65,7 +65,7 @@ TEST(ChannelGroups, AddChannelStartsAPlannedCommunityWithUnknownRules)
 TEST(ScheduleSummary, LineAndButtonFollowTheStoredSchedule)
 {
     const QUuid product = QUuid::createUuid();
-    const QSCore::RunSchedule::Calendar utc;
+    const QSCore::Calendar utc;
     const QSCore::Date now = at("2026-12-16T12:00:00Z"); // a Wednesday
     ProductSchedule on;
     on.productID = product;
@@ -92,8 +92,8 @@ TEST(ScheduleSummary, LineAndButtonFollowTheStoredSchedule)
         {"none", {other}, {"Research is not scheduled", std::nullopt, "Schedule…"}},
         {"on",
          {other, on},
-         {"Next scheduled research: " + DateText::abbreviatedDateTime(at("2026-12-17T09:00:00Z"), utc), std::nullopt,
-          "Edit Schedule…"}},
+         {"Next scheduled research: " + QSCore::LocaleText::abbreviatedDateTime(at("2026-12-17T09:00:00Z"), utc),
+          std::nullopt, "Edit Schedule…"}},
         {"on, no days", {noDays}, {"Research is not scheduled", std::nullopt, "Edit Schedule…"}},
         {"off", {off}, {"Research is not scheduled", off.lastError, "Schedule…"}},
         {"interrupted", {interrupted}, {"Scheduled research is paused", off.lastError, "Review Schedule…"}},

@@ -60,7 +60,7 @@ struct TabFixture {
         actions.openFinding = [this](const ResearchFinding& finding) { opened.append(finding); };
         actions.openSchedule = [this] { ++scheduleOpened; };
         actions.openLink = [this](const QString& link) { links.append(link); };
-        ScheduleClock clock{[] { return now; }, [] { return QSCore::RunSchedule::Calendar{}; }};
+        ScheduleClock clock{[] { return now; }, [] { return QSCore::Calendar{}; }};
         tab = std::make_unique<ChannelsTab>(product, research, schedules, actions, nullptr, clock);
         tab->resize(720, 900);
         tab->show();

@@ -9,7 +9,7 @@ namespace QSCore::WallClock {
 using IcuCalendar::fromUDate;
 using IcuCalendar::toUDate;
 
-Date startOfMonth(Date date, const RunSchedule::Calendar& calendarKind)
+Date startOfMonth(Date date, const Calendar& calendarKind)
 {
     const auto calendar = IcuCalendar::make(calendarKind.type, calendarKind.timeZoneID);
     if (!calendar || !std::isfinite(date.seconds))
@@ -22,7 +22,7 @@ Date startOfMonth(Date date, const RunSchedule::Calendar& calendarKind)
     return start ? fromUDate(*start) : date;
 }
 
-std::optional<Date> next(Date after, int hour, int minute, const RunSchedule::Calendar& calendarKind)
+std::optional<Date> next(Date after, int hour, int minute, const Calendar& calendarKind)
 {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || !std::isfinite(after.seconds))
         return std::nullopt;
@@ -52,6 +52,17 @@ std::optional<Date> next(Date after, int hour, int minute, const RunSchedule::Ca
             return fromUDate(candidate);
     }
     return std::nullopt;
+}
+
+Date todayAt(int hour, Date now, const Calendar& calendarKind)
+{
+    const auto calendar = IcuCalendar::make(calendarKind.type, calendarKind.timeZoneID);
+    if (!calendar)
+        return now;
+    UErrorCode status = U_ZERO_ERROR;
+    calendar->setTime(toUDate(now), status);
+    const std::optional<UDate> time = IcuCalendar::setTimeOfDay(*calendar, hour);
+    return U_SUCCESS(status) && time ? fromUDate(*time) : now;
 }
 
 } // namespace QSCore::WallClock

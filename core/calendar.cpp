@@ -1,4 +1,4 @@
-#include "user_calendar.h"
+#include "calendar.h"
 
 #include "core/icu_calendar.h"
 #include "core/icu_text.h"
@@ -8,43 +8,38 @@
 
 #include <memory>
 
-namespace Quillstar {
+namespace QSCore {
 
-UserCalendar::UserCalendar(QString calendarType, QString timeZoneID)
-    : m_calendarType(std::move(calendarType)), m_timeZoneID(std::move(timeZoneID))
-{
-}
-
-UserCalendar UserCalendar::current()
+Calendar Calendar::current()
 {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::Calendar> calendar(icu::Calendar::createInstance(icu::Locale::getDefault(), status));
-    const QString type =
+    const QString calendarType =
         U_SUCCESS(status) && calendar ? QString::fromLatin1(calendar->getType()) : QStringLiteral("gregorian");
     std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::detectHostTimeZone());
     icu::UnicodeString zoneID;
     if (zone)
         zone->getID(zoneID);
-    return UserCalendar(type, zone ? QSCore::fromIcu(zoneID) : QStringLiteral("UTC"));
+    return Calendar{calendarType, zone ? fromIcu(zoneID) : QStringLiteral("UTC")};
 }
 
-UserCalendar::Month UserCalendar::month(QSCore::Date date) const
+Calendar::Month Calendar::month(Date date) const
 {
-    using QSCore::IcuCalendar::fromUDate;
+    using IcuCalendar::fromUDate;
     // Where daylight saving time makes midnight happen twice, the month starts
     // at the first; where it skips midnight, at the moment the clocks jump.
-    const std::unique_ptr<icu::Calendar> calendar = QSCore::IcuCalendar::make(m_calendarType, m_timeZoneID);
+    const std::unique_ptr<icu::Calendar> calendar = IcuCalendar::make(type, timeZoneID);
     // Without a calendar no usage can be placed in a month: the month is empty.
     if (!calendar)
         return {date, date};
     UErrorCode status = U_ZERO_ERROR;
-    calendar->setTime(QSCore::IcuCalendar::toUDate(date), status);
-    const std::optional<UDate> start = QSCore::IcuCalendar::setStartOfMonth(*calendar);
+    calendar->setTime(IcuCalendar::toUDate(date), status);
+    const std::optional<UDate> start = IcuCalendar::setStartOfMonth(*calendar);
     calendar->add(UCAL_MONTH, 1, status);
-    const std::optional<UDate> end = QSCore::IcuCalendar::setStartOfMonth(*calendar);
+    const std::optional<UDate> end = IcuCalendar::setStartOfMonth(*calendar);
     if (U_FAILURE(status) || !start || !end)
         return {date, date};
     return {fromUDate(*start), fromUDate(*end)};
 }
 
-} // namespace Quillstar
+} // namespace QSCore

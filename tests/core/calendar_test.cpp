@@ -1,11 +1,9 @@
-#include "ai_settings/user_calendar.h"
-
-#include "tests/app/ai_settings/ai_settings_fixture.h"
+#include "core/calendar.h"
+#include "tests/support/test_dates.h"
 
 #include <gtest/gtest.h>
 
-using namespace Quillstar;
-using AISettingsTest::at;
+using namespace QSCore;
 
 namespace {
 
@@ -17,7 +15,7 @@ struct MonthCase {
     const char* end;
 };
 
-TEST(UserCalendar, MonthsTurnAtTheUsersMidnightInTheUsersCalendar)
+TEST(Calendar, MonthsTurnAtTheUsersMidnightInTheUsersCalendar)
 {
     const MonthCase cases[] = {
         {"gregorian", "UTC", "2025-03-15T12:00:00Z", "2025-03-01T00:00:00Z", "2025-04-01T00:00:00Z"},
@@ -52,8 +50,8 @@ TEST(UserCalendar, MonthsTurnAtTheUsersMidnightInTheUsersCalendar)
     };
     for (const MonthCase& c : cases) {
         SCOPED_TRACE(std::string(c.calendar) + " " + c.zone + " " + c.date);
-        const UserCalendar calendar(QString::fromLatin1(c.calendar), QString::fromLatin1(c.zone));
-        const UserCalendar::Month month = calendar.month(at(c.date));
+        const Calendar calendar(QString::fromLatin1(c.calendar), QString::fromLatin1(c.zone));
+        const Calendar::Month month = calendar.month(at(c.date));
         EXPECT_EQ(month.start.seconds, at(c.start).seconds);
         EXPECT_EQ(month.end.seconds, at(c.end).seconds);
         EXPECT_TRUE(month.contains(at(c.date)));
@@ -61,11 +59,11 @@ TEST(UserCalendar, MonthsTurnAtTheUsersMidnightInTheUsersCalendar)
     }
 }
 
-TEST(UserCalendar, CurrentNamesACalendarAndAZone)
+TEST(Calendar, CurrentNamesACalendarAndAZone)
 {
-    const UserCalendar current = UserCalendar::current();
-    EXPECT_FALSE(current.calendarType().isEmpty());
-    EXPECT_FALSE(current.timeZoneID().isEmpty());
+    const Calendar current = Calendar::current();
+    EXPECT_FALSE(current.type.isEmpty());
+    EXPECT_FALSE(current.timeZoneID.isEmpty());
 }
 
 } // namespace
