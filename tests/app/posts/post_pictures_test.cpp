@@ -31,6 +31,9 @@ void touch(const QString& path, const QByteArray& bytes, const QDateTime& modifi
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
+    // The bytes must reach the file first: writing them at close would set
+    // the modification time to now again.
+    file.flush();
     file.setFileTime(modified, QFileDevice::FileModificationTime);
 }
 
