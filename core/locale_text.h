@@ -10,7 +10,8 @@
 
 // Dates, numbers and lists written the way people read them, with ICU where
 // Qt has no matching form: the abbreviated date style, the percent and list
-// styles, calendar systems other than the Gregorian.
+// styles, calendar systems other than the Gregorian. Wherever a Qt locale
+// names the language, Qt's "C" locale writes as American English does.
 namespace QSCore::LocaleText {
 
 // Dates and times in the styles of the user's locale (as ICU takes it from
@@ -38,8 +39,7 @@ QString abbreviatedWithTime(Date date);
 // A plan week as "Mar 2 – Mar 8": its first moment and its last (the end less one second).
 QString weekRange(Date start, Date end);
 
-// Values in the locale the caller passes. Qt's "C" locale writes as American
-// English does here and above.
+// Values in the locale the caller passes.
 
 // Month abbreviation, day and year in the locale's order and calendar
 // ("Jan 5, 2025", "5. Jan. 2025"), the day as it is in `timeZone`.
