@@ -1,5 +1,7 @@
 #include "personal_data_scrubber.h"
 
+#include "core/icu_text.h"
+
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
 
@@ -39,7 +41,7 @@ const std::vector<std::unique_ptr<icu::RegexPattern>>& patterns()
 
 QString scrub(const QString& text)
 {
-    icu::UnicodeString current(reinterpret_cast<const UChar*>(text.utf16()), int32_t(text.size()));
+    icu::UnicodeString current = QSCore::toIcu(text);
     for (const auto& pattern : patterns()) {
         UErrorCode status = U_ZERO_ERROR;
         std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(current, status));
@@ -49,7 +51,7 @@ QString scrub(const QString& text)
         if (U_SUCCESS(status))
             current = replaced;
     }
-    return QString(reinterpret_cast<const QChar*>(current.getBuffer()), current.length());
+    return QSCore::fromIcu(current);
 }
 
 } // namespace QSConnectors::PersonalDataScrubber

@@ -1,5 +1,7 @@
 #include "currency_text.h"
 
+#include "core/icu_text.h"
+
 #include <unicode/locid.h>
 #include <unicode/numfmt.h>
 #include <unicode/unistr.h>
@@ -20,7 +22,7 @@ QString usd(double amount, const QLocale& locale)
         if (U_SUCCESS(status)) {
             icu::UnicodeString text;
             format->format(amount, text);
-            return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
+            return QSCore::fromIcu(text);
         }
     }
     return QStringLiteral("US$") + QString::number(amount, 'f', 2);

@@ -1,5 +1,7 @@
 #include "unicode_text.h"
 
+#include "core/icu_text.h"
+
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
 #include <unicode/normalizer2.h>
@@ -10,6 +12,8 @@
 
 namespace Quillstar::UnicodeText {
 
+using QSCore::fromIcu;
+
 namespace {
 
 // A read-only ICU view of the text; it must not outlive the text.
@@ -18,11 +22,6 @@ icu::UnicodeString alias(QStringView text)
     if (text.isEmpty())
         return {};
     return icu::UnicodeString(false, text.utf16(), int32_t(text.size()));
-}
-
-QString fromIcu(const icu::UnicodeString& text)
-{
-    return QString(reinterpret_cast<const QChar*>(text.getBuffer()), text.length());
 }
 
 // Creating a break iterator loads rules; one per thread is kept.
