@@ -42,7 +42,8 @@ ConnectorError invalidCredentials(const char* text)
 // the end and only as much as the length needs.
 std::optional<QByteArray> strictBase64(const QString& text)
 {
-    static const QRegularExpression form(QStringLiteral("^(?:[A-Za-z0-9+/]{4})*(?:[A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)?$"));
+    static const QRegularExpression form(
+        QRegularExpression::anchoredPattern(u"(?:[A-Za-z0-9+/]{4})*(?:[A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)?"));
     if (!form.match(text).hasMatch())
         return std::nullopt;
     auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
@@ -65,7 +66,7 @@ QByteArray signRS256(const QByteArray& pkcs1, const QByteArray& data)
 
 bool isPackageName(const QString& name)
 {
-    static const QRegularExpression form(QStringLiteral("^[A-Za-z0-9_.]+$"));
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(u"[A-Za-z0-9_.]+"));
     return form.match(name).hasMatch();
 }
 
