@@ -64,10 +64,14 @@ QByteArray signRS256(const QByteArray& pkcs1, const QByteArray& data)
     return *signature;
 }
 
-bool isPackageName(const QString& name)
+// A name that is no package name could change the address it goes into;
+// "." and ".." pass the pattern but are no path segment of their own.
+std::optional<QString> packageSegment(const QString& name)
 {
     static const QRegularExpression form(QRegularExpression::anchoredPattern(u"[A-Za-z0-9_.]+"));
-    return form.match(name).hasMatch();
+    if (!form.match(name).hasMatch())
+        return std::nullopt;
+    return ServiceAddress::pathSegment(name);
 }
 
 } // namespace
@@ -169,12 +173,12 @@ QList<QSCore::ReviewRecord> GooglePlayConnector::fetchReviews(const QString& pac
 {
     if (packageName.isEmpty())
         throw ConnectorError::missingIdentifier(QString::fromLatin1(missingPackageText));
-    // A name that is no package name could change the address it goes into.
-    if (!isPackageName(packageName))
+    const auto segment = packageSegment(packageName);
+    if (!segment)
         throw ConnectorError::appNotFound(QString::fromLatin1(notFoundText).arg(packageName));
     const QString token = accessToken(QString::fromLatin1(androidPublisherScope));
 
-    const QString path = QStringLiteral("/androidpublisher/v3/applications/%1/reviews").arg(packageName);
+    const QString path = QStringLiteral("/androidpublisher/v3/applications/%1/reviews").arg(*segment);
     QList<QSCore::ReviewRecord> result;
     std::optional<QString> pageToken;
     for (int page = 0; page < maxReviewPages; ++page) {
