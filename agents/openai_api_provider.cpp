@@ -38,10 +38,13 @@ QByteArray bearer(const QString& apiKey)
 bool isListedModel(const QString& id)
 {
     static const QRegularExpression reasoningModel(u"^o\\d"_s);
-    static const QRegularExpression datedModel(u"-\\d{4}-\\d{2}-\\d{2}$"_s);
+    static const QRegularExpression datedModel(u"-\\d{4}-\\d{2}-\\d{2}\\z"_s);
+    // No model name holds a line break or another control character; such an
+    // id is never offered, dated or not.
+    static const QRegularExpression controlCharacter(u"[\\p{Cc}\\p{Zl}\\p{Zp}]"_s);
     if (!id.startsWith(u"gpt-"_s) && !reasoningModel.match(id).hasMatch())
         return false;
-    if (datedModel.match(id).hasMatch())
+    if (datedModel.match(id).hasMatch() || controlCharacter.match(id).hasMatch())
         return false;
     return std::none_of(std::begin(excludedWords), std::end(excludedWords),
                         [&](const char* word) { return id.contains(QLatin1String(word)); });

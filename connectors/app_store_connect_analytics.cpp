@@ -50,10 +50,14 @@ QString host()
     return QString::fromLatin1(appStoreConnectHost);
 }
 
-// Ids from replies stay single path segments whatever they hold.
-QUrl resourceAddress(const char* pattern, const QString& id, const ServiceAddress::QueryItems& query = {})
+// Ids from replies stay single path segments whatever they hold; one that
+// cannot (empty, "." or "..") gives no address, and its resource no request.
+std::optional<QUrl> resourceAddress(const char* pattern, const QString& id, const ServiceAddress::QueryItems& query = {})
 {
-    return ServiceAddress::build(host(), QString::fromLatin1(pattern).arg(ServiceAddress::encoded(id)), query);
+    const auto segment = ServiceAddress::pathSegment(id);
+    if (!segment)
+        return std::nullopt;
+    return ServiceAddress::build(host(), QString::fromLatin1(pattern).arg(*segment), query);
 }
 
 } // namespace
@@ -97,7 +101,7 @@ QList<QSCore::MetricPoint> AppStoreConnectConnector::fetchMetrics(const QString&
     const QString app = appID(bundleID, token, false, requestGet);
 
     std::optional<QString> reportRequest;
-    for (const QJsonObject& candidate : items(request(resourceAddress("/v1/apps/%1/analyticsReportRequests", app), token, "GET"))) {
+    for (const QJsonObject& candidate : items(request(*resourceAddress("/v1/apps/%1/analyticsReportRequests", app), token, "GET"))) {
         const QJsonObject fields = attributes(candidate);
         if (ReplyJSON::text(fields.value(QLatin1String("accessType"))) == QLatin1String("ONGOING")
             && fields.value(QLatin1String("stoppedDueToInactivity")) != QJsonValue(true)) {
@@ -105,7 +109,11 @@ QList<QSCore::MetricPoint> AppStoreConnectConnector::fetchMetrics(const QString&
             break;
         }
     }
-    if (!reportRequest) {
+    // A request whose id cannot stand in an address counts as one without an id.
+    const auto reportsAddress = reportRequest ? resourceAddress("/v1/analyticsReportRequests/%1/reports", *reportRequest,
+                                                                {{QStringLiteral("limit"), QStringLiteral("200")}})
+                                              : std::nullopt;
+    if (!reportsAddress) {
         // Reports appear a day or two after the request: nothing to read yet.
         request(ServiceAddress::build(host(), QStringLiteral("/v1/analyticsReportRequests")), token, "POST",
                 newRequestBody(app));
@@ -113,23 +121,23 @@ QList<QSCore::MetricPoint> AppStoreConnectConnector::fetchMetrics(const QString&
     }
 
     QList<QSCore::MetricPoint> result;
-    const QJsonObject reports = request(resourceAddress("/v1/analyticsReportRequests/%1/reports", *reportRequest,
-                                                        {{QStringLiteral("limit"), QStringLiteral("200")}}),
-                                        token, "GET");
-    for (const QJsonObject& report : items(reports)) {
+    for (const QJsonObject& report : items(request(*reportsAddress, token, "GET"))) {
         const auto reportID = ReplyJSON::text(report.value(QLatin1String("id")));
         const auto kind = reportKind(report);
-        if (!reportID || !kind)
+        const auto instancesAddress = reportID && kind
+            ? resourceAddress("/v1/analyticsReports/%1/instances", *reportID,
+                              {{QStringLiteral("filter[granularity]"), QStringLiteral("DAILY")},
+                               {QStringLiteral("limit"), QStringLiteral("60")}})
+            : std::nullopt;
+        if (!instancesAddress)
             continue;
-        const QJsonObject instances = request(resourceAddress("/v1/analyticsReports/%1/instances", *reportID,
-                                                              {{QStringLiteral("filter[granularity]"), QStringLiteral("DAILY")},
-                                                               {QStringLiteral("limit"), QStringLiteral("60")}}),
-                                              token, "GET");
-        for (const QJsonObject& instance : items(instances)) {
+        for (const QJsonObject& instance : items(request(*instancesAddress, token, "GET"))) {
             const auto instanceID = ReplyJSON::text(instance.value(QLatin1String("id")));
-            if (!instanceID)
+            const auto segmentsAddress =
+                instanceID ? resourceAddress("/v1/analyticsReportInstances/%1/segments", *instanceID) : std::nullopt;
+            if (!segmentsAddress)
                 continue;
-            const QJsonObject segments = request(resourceAddress("/v1/analyticsReportInstances/%1/segments", *instanceID), token, "GET");
+            const QJsonObject segments = request(*segmentsAddress, token, "GET");
             for (const QJsonObject& segment : items(segments)) {
                 const auto address = ReplyJSON::text(attributes(segment).value(QLatin1String("url")));
                 const QUrl url = address ? QUrl::fromEncoded(address->toUtf8(), QUrl::StrictMode) : QUrl();

@@ -128,7 +128,9 @@ QString AppStoreConnectConnector::appID(const QString& bundleID, const QString& 
         query.append({QStringLiteral("limit"), QStringLiteral("1")});
     const QList<QJsonObject> apps = items(send(ServiceAddress::build(host(), QStringLiteral("/v1/apps"), query), token));
     const auto id = apps.isEmpty() ? std::nullopt : ReplyJSON::text(apps.first().value(QLatin1String("id")));
-    if (!id)
+    // The id goes into the paths of every later request: one that cannot stay
+    // a single path segment would send them, with the token, elsewhere.
+    if (!id || !ServiceAddress::pathSegment(*id))
         throw ConnectorError::appNotFound(QString::fromLatin1(notFoundText).arg(bundleID));
     return *id;
 }
@@ -140,7 +142,7 @@ QList<QSCore::ReviewRecord> AppStoreConnectConnector::fetchReviews(const QString
     const QString token = makeToken(QSCore::Date::now());
     const QString app = appID(bundleID, token, true, [this](const QUrl& url, const QString& t) { return get(url, t); });
 
-    QUrl page = ServiceAddress::build(host(), QStringLiteral("/v1/apps/%1/customerReviews").arg(ServiceAddress::encoded(app)),
+    QUrl page = ServiceAddress::build(host(), QStringLiteral("/v1/apps/%1/customerReviews").arg(*ServiceAddress::pathSegment(app)),
                                       {{QStringLiteral("sort"), QStringLiteral("-createdDate")},
                                        {QStringLiteral("limit"), QStringLiteral("200")},
                                        {QStringLiteral("fields[customerReviews]"),

@@ -48,7 +48,8 @@ public:
     static QJsonObject attributes(const QJsonObject& resource);
 
 private:
-    // The id of the app with this bundle identifier, found with `get` or `request`.
+    // The id of the app with this bundle identifier, found with `get` or
+    // `request`; always one that stands as a single path segment.
     using Send = std::function<QJsonObject(const QUrl&, const QString&)>;
     QString appID(const QString& bundleID, const QString& token, bool withLimit, const Send& send) const;
 

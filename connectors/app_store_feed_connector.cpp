@@ -46,7 +46,7 @@ std::optional<QString> label(const QJsonObject& entry, const char* name)
 
 std::optional<qint64> rating(const QString& text)
 {
-    static const QRegularExpression form(QStringLiteral("^[+-]?[0-9]+$"));
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(u"[+-]?[0-9]+"));
     if (!form.match(text).hasMatch())
         return std::nullopt;
     bool ok = false;

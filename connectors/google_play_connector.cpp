@@ -42,7 +42,8 @@ ConnectorError invalidCredentials(const char* text)
 // the end and only as much as the length needs.
 std::optional<QByteArray> strictBase64(const QString& text)
 {
-    static const QRegularExpression form(QStringLiteral("^(?:[A-Za-z0-9+/]{4})*(?:[A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)?$"));
+    static const QRegularExpression form(
+        QRegularExpression::anchoredPattern(u"(?:[A-Za-z0-9+/]{4})*(?:[A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)?"));
     if (!form.match(text).hasMatch())
         return std::nullopt;
     auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
@@ -63,10 +64,14 @@ QByteArray signRS256(const QByteArray& pkcs1, const QByteArray& data)
     return *signature;
 }
 
-bool isPackageName(const QString& name)
+// A name that is no package name could change the address it goes into;
+// "." and ".." pass the pattern but are no path segment of their own.
+std::optional<QString> packageSegment(const QString& name)
 {
-    static const QRegularExpression form(QStringLiteral("^[A-Za-z0-9_.]+$"));
-    return form.match(name).hasMatch();
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(u"[A-Za-z0-9_.]+"));
+    if (!form.match(name).hasMatch())
+        return std::nullopt;
+    return ServiceAddress::pathSegment(name);
 }
 
 } // namespace
@@ -168,12 +173,12 @@ QList<QSCore::ReviewRecord> GooglePlayConnector::fetchReviews(const QString& pac
 {
     if (packageName.isEmpty())
         throw ConnectorError::missingIdentifier(QString::fromLatin1(missingPackageText));
-    // A name that is no package name could change the address it goes into.
-    if (!isPackageName(packageName))
+    const auto segment = packageSegment(packageName);
+    if (!segment)
         throw ConnectorError::appNotFound(QString::fromLatin1(notFoundText).arg(packageName));
     const QString token = accessToken(QString::fromLatin1(androidPublisherScope));
 
-    const QString path = QStringLiteral("/androidpublisher/v3/applications/%1/reviews").arg(packageName);
+    const QString path = QStringLiteral("/androidpublisher/v3/applications/%1/reviews").arg(*segment);
     QList<QSCore::ReviewRecord> result;
     std::optional<QString> pageToken;
     for (int page = 0; page < maxReviewPages; ++page) {

@@ -77,8 +77,8 @@ std::optional<qint64> wholeNumber(const QJsonValue& value)
 
 std::optional<QSCore::Date> isoDate(QStringView text)
 {
-    static const QRegularExpression form(QStringLiteral(
-        R"(^(\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(\.\d+)?(Z|[+-]\d{2}:\d{2})$)"));
+    static const QRegularExpression form(QRegularExpression::anchoredPattern(
+        uR"((\d{4})-(\d{2})-(\d{2})T(\d{2}):(\d{2}):(\d{2})(\.\d+)?(Z|[+-]\d{2}:\d{2}))"));
     const QRegularExpressionMatch match = form.match(text.toString());
     if (!match.hasMatch())
         return std::nullopt;

@@ -7,6 +7,13 @@ QString encoded(QStringView text)
     return QString::fromLatin1(QUrl::toPercentEncoding(text.toString()));
 }
 
+std::optional<QString> pathSegment(QStringView text)
+{
+    if (text.isEmpty() || text == u"." || text == u"..")
+        return std::nullopt;
+    return encoded(text);
+}
+
 QUrl build(const QString& host, const QString& path, const QueryItems& query)
 {
     QString text = QStringLiteral("https://") + host + path;

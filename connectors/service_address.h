@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 
+#include <optional>
 #include <utility>
 
 // Addresses the connectors build and the addresses they accept from replies.
@@ -11,9 +12,13 @@ namespace QSConnectors::ServiceAddress {
 
 using QueryItems = QList<std::pair<QString, QString>>;
 
-// Every byte but ASCII letters, digits and "-._~" percent-encoded, so an id
-// from a reply stays one path segment whatever it holds.
+// Every byte but ASCII letters, digits and "-._~" percent-encoded.
 QString encoded(QStringView text);
+
+// `text` encoded as one path segment, or nothing when it cannot stay one: an
+// empty text, "." and ".." survive the encoding and the address would fold
+// them into the segments around them, sending the request elsewhere.
+std::optional<QString> pathSegment(QStringView text);
 
 // "https://" + host + path (already encoded) + the query items, each name and
 // value encoded whole.

@@ -14,7 +14,7 @@ const QString internetDateFormat = QStringLiteral("yyyy-MM-dd'T'HH:mm:ss'Z'");
 
 void read(const QJsonValue& value, InternetDate& out)
 {
-    static const QRegularExpression shape(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}Z$"));
+    static const QRegularExpression shape(QRegularExpression::anchoredPattern(uR"(\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}Z)"));
     const QString text = value.toString();
     QDateTime dateTime;
     if (value.isString() && shape.match(text).hasMatch())

@@ -68,7 +68,7 @@ bool namesServiceDisabled(const QByteArray& body)
 
 QList<SearchDay> readDays(const QByteArray& body, const Period& period)
 {
-    static const QRegularExpression dayForm(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+    static const QRegularExpression dayForm(QRegularExpression::anchoredPattern(uR"(\d{4}-\d{2}-\d{2})"));
     QJsonValue top;
     try {
         top = QSConnectors::ReplyJSON::parse(body);

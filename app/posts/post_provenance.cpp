@@ -26,7 +26,7 @@ QString originText(const std::optional<ContentOrigin>& origin)
 
 bool isLanguageTag(const QString& text)
 {
-    static const QRegularExpression tag(QStringLiteral("^[A-Za-z]{2,8}(-[A-Za-z0-9]{1,8})*$"));
+    static const QRegularExpression tag(QRegularExpression::anchoredPattern(u"[A-Za-z]{2,8}(-[A-Za-z0-9]{1,8})*"));
     return tag.match(text).hasMatch();
 }
 

@@ -21,7 +21,7 @@ const QString fallbackName = QStringLiteral("Quillstar update");
 // A name a server chose becomes a file name only when it is plainly one.
 bool plainFileName(const QString& name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9._+-]{0,199}$"));
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(u"[A-Za-z0-9][A-Za-z0-9._+-]{0,199}"));
     return pattern.match(name).hasMatch();
 }
 

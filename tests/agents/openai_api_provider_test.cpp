@@ -1,6 +1,9 @@
 #include "agents/openai_api_provider.h"
 #include "tests/support/https_fixture.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <gtest/gtest.h>
 
 using namespace QSAgents;
@@ -146,4 +149,27 @@ TEST_F(OpenAIAPI, TheModelListHoldsOnlyChatModelsNewestFirst)
         expected.append({QString::fromLatin1(id), QString::fromLatin1(id)});
     EXPECT_EQ(provider().availableModels({}), expected);
     EXPECT_EQ(host.received().header("authorization"), QByteArray("Bearer ") + TestSupport::testKey);
+}
+
+TEST(OpenAIModelList, IdsEndingInADateOrHoldingALineBreakAreNeverListed)
+{
+    struct Case {
+        const char* id;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"gpt-4o", true},
+        {"gpt-4o-2024-08-06", false},
+        {"gpt-4o-2024-08-06\n", false},
+        {"gpt-4o-2024-08-06\r\n", false},
+        {"gpt-4o-2024-08-06-beta", true},
+        {"gpt-4o\n", false},
+        {"o3\r\n", false},
+        {"gpt-4o\u2028", false},
+    };
+    for (const Case& c : cases) {
+        const QJsonObject list{{"data", QJsonArray{QJsonObject{{"id", QString::fromUtf8(c.id)}}}}};
+        EXPECT_EQ(OpenAIAPIProvider::parseModels(QJsonDocument(list).toJson()).size(), c.listed ? 1 : 0)
+            << QByteArray(c.id).toPercentEncoding().constData();
+    }
 }

@@ -112,6 +112,64 @@ TEST(AppStoreConnectAnalytics, WalksReportsInstancesAndSegments)
     EXPECT_EQ(downloads, 5); // the http address is never asked for
 }
 
+TEST(AppStoreConnectAnalytics, IdsThatAreNoPathSegmentNeverReachAnAddress)
+{
+    // Empty, "." and ".." survive percent-encoding and would fold into the
+    // path around them, sending the token to another endpoint.
+    const QByteArray lookup = "/v1/apps?filter%5BbundleId%5D=com.example";
+    const QByteArray requestList = "/v1/apps/1476097583/analyticsReportRequests";
+    const QJsonObject ongoing{{"accessType", "ONGOING"}};
+    const QJsonObject discovery{{"name", "App Store Discovery and Engagement Standard"}};
+    for (const QString bad : {"", ".", ".."}) {
+        const std::string name = bad.isEmpty() ? "empty" : bad.toStdString();
+        {
+            FakeService apple;
+            apple.server.enqueue(HttpAnswer::json(document({resource(bad)})));
+            EXPECT_EQ(connectorErrorOf([&] { connector(apple).fetchMetrics("com.example"); }),
+                      ConnectorError::appNotFound("com.example wasn't found in this App Store Connect account."))
+                << name;
+            EXPECT_EQ(apple.server.requestCount(), 1) << name;
+        }
+        {
+            // A report request without a usable id counts as none: a new one is made.
+            FakeService apple;
+            apple.server.enqueue(HttpAnswer::json(appFound));
+            apple.server.enqueue(HttpAnswer::json(document({resource(bad, ongoing)})));
+            apple.server.enqueue(HttpAnswer::json("{}", 201));
+            EXPECT_TRUE(connector(apple).fetchMetrics("com.example").isEmpty()) << name;
+            QList<QByteArray> targets;
+            for (const HttpRequest& request : apple.server.requests())
+                targets << request.method + ' ' + request.target;
+            EXPECT_EQ(targets, (QList<QByteArray>{"GET " + lookup, "GET " + requestList, "POST /v1/analyticsReportRequests"})) << name;
+        }
+        {
+            // A report or an instance without a usable id is passed over.
+            FakeService apple;
+            apple.server.setHandler([&](const HttpRequest& request) {
+                if (request.target == lookup)
+                    return HttpAnswer::json(appFound);
+                if (request.target == requestList)
+                    return HttpAnswer::json(document({resource("req", ongoing)}));
+                if (request.target == "/v1/analyticsReportRequests/req/reports?limit=200")
+                    return HttpAnswer::json(document({resource(bad, discovery), resource("d1", discovery)}));
+                if (request.target == "/v1/analyticsReports/d1/instances?filter%5Bgranularity%5D=DAILY&limit=60")
+                    return HttpAnswer::json(document({resource(bad), resource("in1")}));
+                if (request.target == "/v1/analyticsReportInstances/in1/segments")
+                    return HttpAnswer::json(document({}));
+                return HttpAnswer::json("{}", 404);
+            });
+            EXPECT_TRUE(connector(apple).fetchMetrics("com.example").isEmpty()) << name;
+            QList<QByteArray> targets;
+            for (const HttpRequest& request : apple.server.requests())
+                targets << request.target;
+            EXPECT_EQ(targets, (QList<QByteArray>{lookup, requestList, "/v1/analyticsReportRequests/req/reports?limit=200",
+                                                  "/v1/analyticsReports/d1/instances?filter%5Bgranularity%5D=DAILY&limit=60",
+                                                  "/v1/analyticsReportInstances/in1/segments"}))
+                << name;
+        }
+    }
+}
+
 TEST(AppStoreConnectAnalytics, StatusesBecomeTheirErrors)
 {
     struct Case {

@@ -129,6 +129,14 @@ TEST(AppStoreConnectReviews, FailuresEndTheWholeCall)
          ConnectorError::appNotFound("com.example wasn't found in this App Store Connect account.")},
         {"app id not text", {HttpAnswer::json(R"({"data":[{"id":7}]})")},
          ConnectorError::appNotFound("com.example wasn't found in this App Store Connect account.")},
+        // An id that is no path segment of its own would fold into the path
+        // and send the token to another endpoint.
+        {"app id empty", {HttpAnswer::json(R"({"data":[{"id":""}]})")},
+         ConnectorError::appNotFound("com.example wasn't found in this App Store Connect account.")},
+        {"app id .", {HttpAnswer::json(R"({"data":[{"id":"."}]})")},
+         ConnectorError::appNotFound("com.example wasn't found in this App Store Connect account.")},
+        {"app id ..", {HttpAnswer::json(R"({"data":[{"id":".."}]})")},
+         ConnectorError::appNotFound("com.example wasn't found in this App Store Connect account.")},
         {"401", {HttpAnswer::json("{}", 401)},
          ConnectorError::invalidCredentials("App Store Connect rejected this key. Check the Issuer ID, Key ID and key file.")},
         {"403", {HttpAnswer::json("{}", 403)},
@@ -139,6 +147,7 @@ TEST(AppStoreConnectReviews, FailuresEndTheWholeCall)
         for (const HttpAnswer& answer : c.answers)
             apple.server.enqueue(answer);
         EXPECT_EQ(connectorErrorOf([&] { connector(apple.fetch()).fetchReviews("com.example"); }), c.error) << c.name;
+        EXPECT_EQ(apple.server.requestCount(), c.answers.size()) << c.name;
     }
     EXPECT_EQ(connectorErrorOf([&] { connector(refusingFetch()).fetchReviews(""); }),
               ConnectorError::missingIdentifier("Add this app's bundle ID to fetch its reviews."));

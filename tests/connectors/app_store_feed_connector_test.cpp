@@ -104,6 +104,7 @@ TEST(AppStoreFeedConnector, ParseReadsEachEntryOrPassesItOver)
     const Case cases[] = {
         {"ratings", page({entry("a", "4"), entry("b", "+4"), entry("c", "4.0"), entry("d", "4 "), entry("e", "")}),
          {4, 4, std::nullopt, std::nullopt, std::nullopt}},
+        {"ratings with a line break", page({entry("a", R"(4\n)"), entry("b", R"(4\r\n)")}), {std::nullopt, std::nullopt}},
         {"fractional date", page({entry("a", "1", "2025-03-01T08:30:00.250Z")}), {1}},
         {"day alone", page({entry("a", "1", "2025-03-01")}), {}},
         {"no title", page({entry("a", "3", "2025-03-01T08:30:00Z", "")}), {3}},

@@ -51,6 +51,8 @@ TEST(ReplyJSON, DatesAndNumbers)
         {"2025-03-01T08:30:00", std::nullopt},
         {"2025-02-30T08:30:00Z", std::nullopt},
         {"2025-03-01 08:30:00Z", std::nullopt},
+        {"2025-03-01T08:30:00Z\n", std::nullopt},
+        {"2025-03-01T08:30:00-07:00\r\n", std::nullopt},
     };
     for (const DateCase& c : dates) {
         const auto date = ReplyJSON::isoDate(QString::fromLatin1(c.text));

@@ -67,7 +67,8 @@ TEST(GooglePlayReviews, NamesThatAreNoPackageSendNothing)
 {
     const GooglePlayConnector play(serviceAccountJSON(), refusingFetch());
     EXPECT_EQ(connectorErrorOf([&] { play.fetchReviews(""); }), ConnectorError::missingIdentifier("Add this app's package name to fetch its reviews."));
-    for (const char* name : {"com.example/../x", "com example", "com.example?x=1", "com.example%2F"})
+    for (const char* name : {"com.example/../x", "com example", "com.example?x=1", "com.example%2F", "com.example\n",
+                             "com.example\r\n", ".", ".."})
         EXPECT_EQ(connectorErrorOf([&] { play.fetchReviews(name); })->kind(), ConnectorError::Kind::appNotFound) << name;
 }
 

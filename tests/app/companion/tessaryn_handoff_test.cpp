@@ -132,6 +132,32 @@ TEST(TessarynHandoffFile, JsonHasSortedKeysInternetDateAndTheProductsLinks)
               InternetDate{QSCore::Date::fromUnixSeconds(1778232611)});
 }
 
+TEST(TessarynHandoffFile, SentAtReadsOnlyAsAnInternetDateInUTC)
+{
+    struct Case {
+        const char* text;
+        std::optional<double> unix;
+    };
+    const Case cases[] = {
+        {"2026-05-08T09:30:11Z", 1778232611},
+        {"2026-05-08T09:30:11Z\n", std::nullopt},
+        {"2026-05-08T09:30:11Z\r\n", std::nullopt},
+        {"2026-05-08T09:30:11.5Z", std::nullopt},
+        {"2026-05-08T09:30:11+00:00", std::nullopt},
+        {"2026-05-08", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        std::optional<double> read;
+        try {
+            InternetDate date;
+            Quillstar::read(QJsonValue(QString::fromLatin1(c.text)), date);
+            read = date.date.unixSeconds();
+        } catch (const QSCore::Json::DecodeError&) {
+        }
+        EXPECT_EQ(read, c.unix) << c.text;
+    }
+}
+
 TEST(TessarynHandoffFile, WithoutDraftWeekPriorityOrWebsite)
 {
     GrowthAction bare = action();

@@ -79,6 +79,7 @@ TEST(PostProvenance, LocaleIsAWellFormedTagOrUnd)
         {std::nullopt, "und"},  {QStringLiteral(""), "und"},       {QStringLiteral("en_US"), "und"},
         {QStringLiteral("en"), "en"}, {QStringLiteral("pt-BR"), "pt-BR"}, {QStringLiteral("zh-Hant-TW"), "zh-Hant-TW"},
         {QStringLiteral("e"), "und"}, {QStringLiteral("en-"), "und"},
+        {QStringLiteral("en\n"), "und"}, {QStringLiteral("en\r\n"), "und"}, {QStringLiteral("pt-BR\n"), "und"},
     };
     for (const auto& [locale, expected] : cases) {
         SocialPost post = PostFixtures::post({});

@@ -202,6 +202,8 @@ TEST(UpdateController, SavesDownloadsUnderPlainNamesOnly)
         {"https://d.example/..%2F..%2F.bashrc", "Quillstar update"},
         {"https://d.example/.hidden", "Quillstar update"},
         {"https://d.example/a%20b.deb", "Quillstar update"},
+        {"https://d.example/quillstar.deb%0A", "Quillstar update"},
+        {"https://d.example/quillstar.deb%0D%0A", "Quillstar update"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(UpdateController::downloadName(QUrl(QString::fromLatin1(c.url))), QString::fromLatin1(c.name)) << c.url;
