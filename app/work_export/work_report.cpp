@@ -159,7 +159,7 @@ void ProductSection::goals(const Product& product, const MeasurementData& measur
         }
         const QString progress = latest
             ? number(latest->value) + QStringLiteral(" (")
-                + QSCore::LocaleText::percent(GoalProgress::fraction(latest->value, goal.target), m_locale)
+                + QSCore::LocaleText::percent(GoalProgress::uncapped(latest->value, goal.target), m_locale)
                 + throughLead
                 + date(latest->through) + fromLead + cleaned(latest->source)
             : noProgress;

@@ -169,7 +169,7 @@ Line two
 ### Goals
 
 - 1,234.5 Signups, Dec 31, 2024 to Mar 31, 2025: 150 (12%) through Feb 1, 2025, from Stripe
-- 100 Stars, Feb 1, 2025 to Feb 28, 2025: 150 (100%) through Feb 10, 2025, from GitHub
+- 100 Stars, Feb 1, 2025 to Feb 28, 2025: 150 (150%) through Feb 10, 2025, from GitHub
 - 10 Reviews, Feb 1, 2025 to Feb 28, 2025: no progress recorded
 - 0 Sales, Feb 1, 2025 to Feb 28, 2025: 5 (100%) through Feb 10, 2025, from Shop
 
@@ -251,7 +251,7 @@ Line two
 ### Goals
 
 - 1.234,5 Signups, 1. Jan. 2025 to 31. März 2025: 150 (12 %) through 1. Feb. 2025, from Stripe
-- 100 Stars, 1. Feb. 2025 to 28. Feb. 2025: 150 (100 %) through 10. Feb. 2025, from GitHub
+- 100 Stars, 1. Feb. 2025 to 28. Feb. 2025: 150 (150 %) through 10. Feb. 2025, from GitHub
 - 10 Reviews, 1. Feb. 2025 to 28. Feb. 2025: no progress recorded
 - 0 Sales, 1. Feb. 2025 to 28. Feb. 2025: 5 (100 %) through 10. Feb. 2025, from Shop
 
@@ -295,6 +295,43 @@ Line two
 - Growth goal: Be found
 )").replace(QStringLiteral(" %"), nbsp + QLatin1Char('%'));
     EXPECT_EQ(fullData().markdown("de_DE", "Europe/Berlin").toStdString(), german.toStdString());
+}
+
+TEST(WorkReport, GoalProgressIsNotCappedAtTheGoal)
+{
+    const struct Case {
+        double target;
+        double value;
+        const char* progress;
+    } cases[] = {
+        {100, 150, "150 (150%)"},
+        {100, 45, "45 (45%)"},
+        {100, 100, "100 (100%)"},
+        {200, 1000, "1,000 (500%)"},
+        {100, 0, "0 (0%)"},
+        // A target read from a file that is not positive has no true share.
+        {0, 5, "5 (100%)"},
+        {0, 0, "0 (0%)"},
+        {-10, 5, "5 (0%)"},
+    };
+    for (const Case& c : cases) {
+        ReportData data;
+        Product product;
+        product.id = QSCore::newUuid();
+        product.name = QStringLiteral("P");
+        data.products = {product};
+        const MeasuredGoal goal{.id = QSCore::newUuid(), .productID = product.id, .metric = QStringLiteral("Stars"),
+                                .target = c.target, .start = at("2025-02-01T12:00:00Z"), .end = at("2025-02-28T12:00:00Z")};
+        data.measurements.goals = {goal};
+        data.measurements.readings = {GoalReading{.id = QSCore::newUuid(), .goalID = goal.id,
+                                                  .through = at("2025-02-10T12:00:00Z"), .value = c.value,
+                                                  .source = QStringLiteral("GitHub"), .note = {},
+                                                  .recordedAt = at("2025-03-01T12:00:00Z")}};
+        const QString line = QStringLiteral("Feb 1, 2025 to Feb 28, 2025: %1 through Feb 10, 2025, from GitHub\n")
+                                 .arg(QString::fromLatin1(c.progress));
+        const QString text = data.markdown("en_US", "UTC");
+        EXPECT_TRUE(text.contains(line)) << c.value << " of " << c.target << "\n" << text.toStdString();
+    }
 }
 
 TEST(WorkReport, WithoutProductsOnlyTheTitleAndDate)
