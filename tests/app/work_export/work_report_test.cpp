@@ -334,6 +334,49 @@ TEST(WorkReport, GoalProgressIsNotCappedAtTheGoal)
     }
 }
 
+TEST(WorkReport, OpenActionOrder)
+{
+    Product product;
+    product.id = QSCore::newUuid();
+    product.name = QStringLiteral("P");
+    const auto open = [&](const char* title, std::optional<qint64> priority, const char* createdAt) {
+        GrowthAction a = action(product.id, title, createdAt);
+        a.priority = priority;
+        return a;
+    };
+    const struct Case {
+        const char* name;
+        QList<GrowthAction> stored;
+        const char* listed;
+    } cases[] = {
+        {"priority 2 before 3 before none",
+         {open("none", std::nullopt, "2025-01-01T12:00:00Z"), open("3", 3, "2025-01-01T12:00:00Z"),
+          open("2", 2, "2025-01-02T12:00:00Z")},
+         "- [ ] 2 (medium priority)\n- [ ] 3 (low priority)\n- [ ] none\n"},
+        {"two without priority by creation time",
+         {open("later", std::nullopt, "2025-01-05T12:00:00Z"), open("earlier", std::nullopt, "2025-01-01T12:00:00Z")},
+         "- [ ] earlier\n- [ ] later\n"},
+        {"priority 99 made later stays before none made earlier",
+         {open("99", 99, "2025-01-05T12:00:00Z"), open("none", std::nullopt, "2025-01-01T12:00:00Z")},
+         "- [ ] 99\n- [ ] none\n"},
+        {"none made later stays before priority 99 made earlier",
+         {open("none", std::nullopt, "2025-01-05T12:00:00Z"), open("99", 99, "2025-01-01T12:00:00Z")},
+         "- [ ] none\n- [ ] 99\n"},
+        {"99s and nones each by creation time in the places they hold",
+         {open("99 late", 99, "2025-01-05T12:00:00Z"), open("none late", std::nullopt, "2025-01-04T12:00:00Z"),
+          open("99 early", 99, "2025-01-02T12:00:00Z"), open("none early", std::nullopt, "2025-01-01T12:00:00Z")},
+         "- [ ] 99 early\n- [ ] none early\n- [ ] 99 late\n- [ ] none late\n"},
+    };
+    for (const Case& c : cases) {
+        ReportData data;
+        data.products = {product};
+        data.actions = c.stored;
+        const QString text = data.markdown("en_US", "UTC");
+        const QString block = QStringLiteral("### Open actions\n\n");
+        EXPECT_EQ(text.mid(text.indexOf(block) + block.size()).toStdString(), c.listed) << c.name;
+    }
+}
+
 TEST(WorkReport, WithoutProductsOnlyTheTitleAndDate)
 {
     EXPECT_EQ(ReportData{}.markdown("en_US", "UTC"), QStringLiteral("# Quillstar report\n\nCreated Mar 9, 2025\n"));
