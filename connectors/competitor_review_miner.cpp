@@ -57,7 +57,10 @@ QStringList CompetitorReviewMiner::words(const QString& name)
             result.append(piece);
         piece.clear();
     };
-    for (const char32_t c : name.toLower().toUcs4()) {
+    // One name can reach us composed ("é") or decomposed ("e" and a combining
+    // accent); in one normal form both give the same words, and an accent
+    // with a composed form no longer splits its word in two.
+    for (const char32_t c : name.toLower().normalized(QString::NormalizationForm_C).toUcs4()) {
         if (QChar::isLetterOrNumber(c))
             piece += QString::fromUcs4(&c, 1);
         else

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace QSCore::OutcomeMeasure {
@@ -55,10 +56,16 @@ QString percent(double fraction)
     return QString::number(qint64(std::round(fraction * 100))) + u'%';
 }
 
+// The value as printf's "%.1f" writes it in the C locale: an exact half
+// rounds to the even digit (4.25 is "4.2"), where QString::number would round
+// it up. std::to_chars gives that form whatever the process locale is.
 QString oneDecimal(double value)
 {
-    // QString::number writes in the C locale whatever the process locale is.
-    return QString::number(value, 'f', 1);
+    char buffer[512]; // room for the longest finite double in this form
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 1);
+    if (written.ec != std::errc())
+        return QString::number(value, 'f', 1);
+    return QString::fromLatin1(buffer, written.ptr - buffer);
 }
 
 // The value truncated toward zero, as a decimal integer; nothing when it is

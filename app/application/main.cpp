@@ -101,8 +101,10 @@ int main(int argc, char* argv[])
     SingleInstance instance(AppData::directory());
     switch (instance.claim()) {
     case SingleInstance::Claim::claimed:
-        // No other copy is writing: a store's temporary file left here is a killed write's.
+        // No other copy is writing: a temporary file left beside a store or
+        // the settings file is a killed write's.
         AppData::removeLeftoverTemporaryFiles(AppData::directory());
+        UserDefaults::removeLeftoverTemporaryFiles(UserDefaults::fileFor(InfoList::main().bundleIdentifier));
         break;
     case SingleInstance::Claim::taken:
         if (instance.send(SingleInstance::Request::activate))

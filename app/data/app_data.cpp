@@ -59,17 +59,14 @@ std::optional<QString> createFolder(const QString& path)
     return std::nullopt;
 }
 
-QStringList removeLeftoverTemporaryFiles(const QString& directory)
+QStringList removeLeftoverTemporaryFiles(const QString& directory, const QStringList& fileNames)
 {
     QStringList removed;
     const QDir folder(directory);
-    QStringList patterns;
-    for (const char* name : storeFileNames)
-        patterns.append(QString::fromLatin1(name) + QStringLiteral(".??????"));
-    const QStringList candidates = folder.entryList(patterns, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    const QStringList candidates = folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
     for (const QString& name : candidates) {
         const qsizetype dot = name.lastIndexOf(u'.');
-        if (!isTemporarySuffix(QStringView(name).mid(dot + 1)))
+        if (dot < 0 || !fileNames.contains(name.left(dot)) || !isTemporarySuffix(QStringView(name).mid(dot + 1)))
             continue;
         const QByteArray path = QFile::encodeName(folder.filePath(name));
         struct stat info {};
@@ -79,6 +76,14 @@ QStringList removeLeftoverTemporaryFiles(const QString& directory)
             removed.append(name);
     }
     return removed;
+}
+
+QStringList removeLeftoverTemporaryFiles(const QString& directory)
+{
+    QStringList names;
+    for (const char* name : storeFileNames)
+        names.append(QString::fromLatin1(name));
+    return removeLeftoverTemporaryFiles(directory, names);
 }
 
 } // namespace Quillstar::AppData

@@ -24,11 +24,14 @@ inline constexpr const char* storeFileNames[] = {
 // left as they are. The platform's reason on failure.
 std::optional<QString> createFolder(const QString& path);
 
-// Removes the temporary files that a store's atomic write leaves behind when
-// the process dies mid-write ("actions.json.XXXXXX"): only regular files named
-// after a store file with the six-character suffix. Call it only while holding
-// the single-instance lock, so that no running copy is writing them. Returns
-// the names removed.
+// Removes the temporary files that an atomic write of one of `fileNames`
+// leaves behind in `directory` when the process dies mid-write
+// ("actions.json.XXXXXX"): only regular files named after one of those files
+// with the six-character suffix. Call it only while holding the
+// single-instance lock, so that no running copy is writing them. Returns the
+// names removed.
+QStringList removeLeftoverTemporaryFiles(const QString& directory, const QStringList& fileNames);
+// The same for the store files of the data folder.
 QStringList removeLeftoverTemporaryFiles(const QString& directory);
 
 } // namespace AppData

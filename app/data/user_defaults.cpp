@@ -166,6 +166,12 @@ QString UserDefaults::fileFor(const QString& bundleIdentifier)
     return QDir(folder).filePath(QStringLiteral("Quillstar/%1.json").arg(bundleIdentifier));
 }
 
+QStringList UserDefaults::removeLeftoverTemporaryFiles(const QString& file)
+{
+    const QFileInfo info(file);
+    return AppData::removeLeftoverTemporaryFiles(info.absolutePath(), {info.fileName()});
+}
+
 UserDefaults& UserDefaults::standard()
 {
     static UserDefaults* defaults = new UserDefaults(fileFor(InfoList::main().bundleIdentifier));

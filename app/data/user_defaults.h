@@ -33,6 +33,10 @@ public:
     static UserDefaults& standard();
     // The settings file of another bundle identifier (for example a development build's).
     static QString fileFor(const QString& bundleIdentifier);
+    // Removes what killed writes of the settings file `file` left beside it
+    // ("com.quillstar.app.json.XXXXXX"), and nothing else. Call it only while
+    // holding the single-instance lock. Returns the names removed.
+    static QStringList removeLeftoverTemporaryFiles(const QString& file);
 
     std::optional<Value> value(const QString& key) const;
     // Typed reads: nothing when the key is absent or holds another type.

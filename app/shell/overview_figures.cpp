@@ -1,10 +1,10 @@
 #include "overview_figures.h"
 
 #include "core/url_parts.h"
+#include "data/open_action_order.h"
 
 #include <QSet>
 #include <algorithm>
-#include <tuple>
 
 namespace Quillstar::OverviewFigures {
 
@@ -36,24 +36,15 @@ int timingRank(ActionTiming timing)
 
 ActionRefs nextActions(const ActionRefs& open, QSCore::Date now)
 {
-    // Each action's key is worked out once, with its timing at `now`, so the
-    // sort compares plain values and the order is a strict weak ordering.
-    using Key = std::tuple<int, qint64, double>;
-    struct Keyed {
-        Key key;
-        qsizetype index;
-    };
-    QList<Keyed> keyed;
-    keyed.reserve(open.size());
-    for (qsizetype i = 0; i < open.size(); ++i) {
-        const GrowthAction& action = *open[i];
-        keyed.append({{timingRank(action.timing(now)), action.priority.value_or(missingPriority), action.createdAt.seconds}, i});
-    }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
+    // Each action's timing is worked out once, at `now`.
+    QList<OpenActionOrder::Entry> entries;
+    entries.reserve(open.size());
+    for (const GrowthAction* action : open)
+        entries.append({timingRank(action->timing(now)), action->priority, action->createdAt});
     ActionRefs sorted;
     sorted.reserve(open.size());
-    for (const Keyed& entry : keyed)
-        sorted.append(open[entry.index]);
+    for (const qsizetype position : OpenActionOrder::positions(entries))
+        sorted.append(open[position]);
     return sorted;
 }
 

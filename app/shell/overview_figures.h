@@ -20,8 +20,6 @@ namespace OverviewFigures {
 
 // The Next actions list shows this many rows at most.
 inline constexpr int nextActionLimit = 8;
-// An action without a priority sorts like this priority.
-inline constexpr qint64 missingPriority = 99;
 
 struct Figures {
     int openActions = 0;
@@ -50,9 +48,9 @@ ActionRefs openActions(const QList<Product>& products, const QList<GrowthAction>
 // The sort rank of a timing: overdue, this week, unscheduled, upcoming.
 int timingRank(ActionTiming timing);
 
-// The open actions in the order they should be done: by timing rank, then by
-// priority (none counting as 99), then by creation time; a stable sort, so
-// actions alike in all three keep their stored order.
+// The open actions in the order they should be done: by timing rank, then in
+// the order of `OpenActionOrder` (priority, none counting as 99, then creation
+// time; priority 99 and none keep their stored order).
 ActionRefs nextActions(const ActionRefs& open, QSCore::Date now);
 
 // The four figures at `now` (the week is the 604,800 seconds before it).

@@ -3,6 +3,7 @@
 #include "core/locale_text.h"
 
 #include "data/action_store.h"
+#include "data/open_action_order.h"
 #include "data/product_store.h"
 #include "measurements/goal_progress.h"
 #include "measurements/measurement_store.h"
@@ -38,9 +39,6 @@ const QString throughLead = QStringLiteral(") through ");
 const QString fromLead = QStringLiteral(", from ");
 const QString enteredByHand = QStringLiteral(", entered by hand from ");
 const QString saveFailure = QStringLiteral("The report could not be saved: %1");
-
-// An action without a priority sorts with the lowest one.
-constexpr qint64 absentPriority = 99;
 
 // On one line, without the spaces and tabs around it.
 QString cleaned(const QString& text)
@@ -159,7 +157,7 @@ void ProductSection::goals(const Product& product, const MeasurementData& measur
         }
         const QString progress = latest
             ? number(latest->value) + QStringLiteral(" (")
-                + QSCore::LocaleText::percent(GoalProgress::fraction(latest->value, goal.target), m_locale)
+                + QSCore::LocaleText::percent(GoalProgress::uncapped(latest->value, goal.target), m_locale)
                 + throughLead
                 + date(latest->through) + fromLead + cleaned(latest->source)
             : noProgress;
@@ -176,12 +174,21 @@ void ProductSection::published(const GrowthAction& action)
 
 void ProductSection::actions(const Product& product, const QList<GrowthAction>& actions)
 {
-    const QList<GrowthAction> open = sortedBy(
-        actions, [&](const GrowthAction& a) { return a.productID == product.id && !a.isComplete; },
-        [](const GrowthAction& a) { return std::pair(a.priority.value_or(absentPriority), a.createdAt); });
+    QList<const GrowthAction*> unsorted;
+    QList<OpenActionOrder::Entry> entries;
+    for (const GrowthAction& action : actions) {
+        if (action.productID == product.id && !action.isComplete) {
+            unsorted.append(&action);
+            entries.append({0, action.priority, action.createdAt});
+        }
+    }
+    QList<const GrowthAction*> open;
+    for (const qsizetype position : OpenActionOrder::positions(entries))
+        open.append(unsorted[position]);
     if (!open.isEmpty())
         block(openHeading);
-    for (const GrowthAction& action : open) {
+    for (const GrowthAction* openAction : open) {
+        const GrowthAction& action = *openAction;
         QStringList parts;
         if (!action.channel.isEmpty())
             parts << cleaned(action.channel);

@@ -98,10 +98,19 @@ TEST(CompetitorReviewMiner, NameMatching)
         {"The App", "The App", false},
         {"Bear", "", false},
         {"Café", "CAFÉ Menu", true},
+        // The same names written composed and decomposed.
+        {"Caf\u00e9 Notes", "Cafe\u0301 Notes", true},
+        {"Cafe\u0301 Notes", "Caf\u00e9 Notes", true},
+        {"Caf\u00e9", "Cafe\u0301 Menu", true},
+        {"Cafe\u0301", "CAFE\u0301 Menu", true},
+        {"\u00c5ngstr\u00f6m Notes", "\u212bngstro\u0308m Notes", true},
+        {"Cafe Notes", "Caf\u00e9 Notes", false},
+        {"Cafe\u0301", "Cafe Menu", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CompetitorReviewMiner::isMatch(c.competitor, c.appName), c.match) << c.competitor << " / " << c.appName;
     EXPECT_EQ(CompetitorReviewMiner::words("Notes for iPhone & iPad"), (QStringList{"notes", "ipad"}));
+    EXPECT_EQ(CompetitorReviewMiner::words("Cafe\u0301 Notes"), (QStringList{"caf\u00e9", "notes"}));
 }
 
 TEST(PersonalDataScrubber, RemovesAddressesAndNumbers)

@@ -129,6 +129,44 @@ TEST(OutcomeMeasure, JudgesThemesFirstThenRatings)
     }
 }
 
+TEST(OutcomeMeasure, RatingsAreWrittenAsPrintfWritesOneDecimal)
+{
+    // Each window holds one review per rating: the mean is written with "%.1f",
+    // so an exact half goes to the even digit and a mean just under or over a
+    // half (4.35 and 3.45 are not exact in binary) goes the way it lies.
+    const auto ratings = [](std::initializer_list<std::pair<int, qint64>> runs) {
+        QList<qint64> list;
+        for (const auto& [count, stars] : runs)
+            list.append(QList<qint64>(count, stars));
+        return list;
+    };
+    const struct Case {
+        QList<qint64> ratings;
+        const char* written;
+    } cases[] = {
+        {ratings({{3, 4}, {1, 5}, {3, 4}, {1, 5}}), "4.2"}, // 4.25
+        {ratings({{3, 1}, {1, 2}, {3, 1}, {1, 2}}), "1.2"}, // 1.25
+        {ratings({{3, 0}, {1, 1}, {3, 0}, {1, 1}}), "0.2"}, // 0.25
+        {ratings({{1, 0}, {3, 1}, {1, 0}, {3, 1}}), "0.8"}, // 0.75
+        {ratings({{13, 4}, {7, 5}}), "4.3"},                // 4.35, a little under
+        {ratings({{17, 4}, {3, 5}}), "4.2"},                // 4.15, a little over
+        {ratings({{11, 3}, {9, 4}}), "3.5"},                // 3.45, a little over
+        {ratings({{19, 0}, {1, 1}}), "0.1"},                // 0.05, a little over
+        {ratings({{3, 2}, {3, 3}}), "2.5"},
+        {ratings({{5, 5}}), "5.0"},
+        {ratings({{3, 0}, {1, -1}, {3, 0}, {1, -1}}), "-0.2"}, // -0.25
+        {ratings({{39, 0}, {1, -1}}), "-0.0"},                 // -0.025
+    };
+    for (const Case& c : cases) {
+        const Side side{int(c.ratings.size()), 0, c.ratings};
+        const std::optional<WorkOutcome> outcome =
+            OutcomeMeasure::measure(shippedItem(), std::nullopt, reviewsAround(side, side), {}, measuredNow);
+        ASSERT_TRUE(outcome);
+        EXPECT_EQ(outcome->summary, QStringLiteral("Average rating went from %1 to %1.").arg(QLatin1String(c.written)))
+            << c.written;
+    }
+}
+
 TEST(OutcomeMeasure, MeasurableOnlyOnceTheAfterWindowHasEnded)
 {
     const QList<UserVoiceItem> reviews = reviewsAround({5, 0, {}}, {5, 0, {}});

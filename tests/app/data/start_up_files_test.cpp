@@ -100,3 +100,39 @@ TEST_F(StartUpFiles, LeftoverStoreTemporaryFilesAreRemovedAtStart)
     EXPECT_EQ(read("data/Quillstar/notes.txt.a1B2c3"), "someone else's");
     EXPECT_EQ(read("data/Quillstar/products.json"), "[]");
 }
+
+TEST_F(StartUpFiles, LeftoverSettingsTemporaryFilesAreRemovedAtStart)
+{
+    const QString settings = QFileInfo(UserDefaults::fileFor(InfoList::main().bundleIdentifier)).fileName();
+    const QString config = "config/Quillstar/";
+    write(config + settings, R"({"kept":{"text":"yes"}})");
+    const QStringList leftovers = {settings + ".a1B2c3", settings + ".ZZzzQQ"};
+    for (const QString& name : leftovers)
+        write(config + name, "{\"half\" : ");
+    // Names of other files, or only like a temporary name, stay.
+    const QStringList others = {
+        settings + ".a1B2c",     settings + ".a1B2c3d",      settings + ".a1-2c3",
+        settings.toUpper() + ".a1B2c3", "x" + settings + ".a1B2c3",
+        QFileInfo(settings).completeBaseName() + ".dev.json.a1B2c3", // another build's settings
+        "actions.json.a1B2c3",  // a store's name, but this is not the data folder
+        QFileInfo(settings).completeBaseName() + "-damaged-20250101-120000.json",
+    };
+    for (const QString& name : others)
+        write(config + name, "keep");
+    ASSERT_TRUE(QFile::link(path("elsewhere"), path(config + settings + ".LINK00")));
+    write("elsewhere", "not ours");
+    ASSERT_TRUE(QDir(path(config)).mkdir(settings + ".DIR000"));
+    // The data folder holds no settings file: its look-alike stays there.
+    write("data/Quillstar/" + settings + ".a1B2c3", "keep");
+
+    start();
+    for (const QString& name : leftovers)
+        EXPECT_FALSE(QFile::exists(path(config + name))) << name.toStdString();
+    for (const QString& name : others)
+        EXPECT_EQ(read(config + name), "keep") << name.toStdString();
+    EXPECT_TRUE(QFileInfo(path(config + settings + ".LINK00")).isSymLink());
+    EXPECT_EQ(read("elsewhere"), "not ours");
+    EXPECT_TRUE(QFileInfo(path(config + settings + ".DIR000")).isDir());
+    EXPECT_EQ(read("data/Quillstar/" + settings + ".a1B2c3"), "keep");
+    EXPECT_EQ(UserDefaults(path(config + settings)).string("kept"), "yes");
+}

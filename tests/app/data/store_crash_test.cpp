@@ -1,5 +1,6 @@
 #include "data/action_store.h"
 #include "data/app_data.h"
+#include "data/user_defaults.h"
 
 #include "core/json_codec.h"
 #include "core/uuid.h"
@@ -139,4 +140,38 @@ TEST(StoreCrash, AKilledWriteLeavesItsTemporaryFileWhichTheNextStartRemoves)
     EXPECT_TRUE(QFileInfo(folder.path("research.json.DIR000")).isDir());
     // The store file keeps the list of the last finished write.
     EXPECT_EQ(QSCore::Json::decode<QList<GrowthAction>>(folder.read("actions.json")).size(), 1);
+}
+
+namespace {
+
+const TestSupport::ChildMode killedSettingsWrite("die-in-the-middle-of-a-settings-save", [](const QStringList& arguments) {
+    UserDefaults defaults(arguments.value(0));
+    defaults.set("first", QStringLiteral("saved"));
+    dieBeforeRename = true;
+    defaults.set("second", QStringLiteral("lost"));
+    return 2; // never reached
+});
+
+} // namespace
+
+TEST(StoreCrash, AKilledSettingsWriteLeavesATemporaryFileThatOnlyItsCleanUpRemoves)
+{
+    DataFolder folder;
+    const QString file = folder.path("com.quillstar.app.json");
+    QProcess child;
+    child.start(TestSupport::programPath(), {"--child", "die-in-the-middle-of-a-settings-save", file});
+    ASSERT_TRUE(child.waitForFinished(60'000));
+    ASSERT_EQ(child.exitStatus(), QProcess::CrashExit);
+    const QString configFolder = QFileInfo(file).absolutePath();
+    const QStringList left = QDir(configFolder).entryList({"com.quillstar.app.json.??????"}, QDir::Files);
+    ASSERT_EQ(left.size(), 1);
+    // The store clean-up leaves it: it is not a store's file.
+    EXPECT_TRUE(AppData::removeLeftoverTemporaryFiles(configFolder).isEmpty());
+    folder.write("actions.json.ABC123", "a store's, not the settings file's");
+
+    EXPECT_EQ(UserDefaults::removeLeftoverTemporaryFiles(file), left);
+    EXPECT_FALSE(QFileInfo::exists(folder.path(left.first())));
+    EXPECT_TRUE(QFileInfo::exists(folder.path("actions.json.ABC123")));
+    EXPECT_EQ(UserDefaults(file).string("first"), "saved");
+    EXPECT_FALSE(UserDefaults(file).contains("second"));
 }

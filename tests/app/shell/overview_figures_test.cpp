@@ -94,6 +94,17 @@ TEST(OverviewFigures, NextActionsOrder)
         {"priority 99 and none keep stored order the other way round",
          {action(p, "99", std::nullopt, 99, -2 * day), action(p, "none", std::nullopt, std::nullopt, -2 * day)},
          {"99", "none"}},
+        {"priority 99 made later stays before none made earlier",
+         {action(p, "99", std::nullopt, 99, -1 * day), action(p, "none", std::nullopt, std::nullopt, -5 * day)},
+         {"99", "none"}},
+        {"none made later stays before priority 99 made earlier",
+         {action(p, "none", std::nullopt, std::nullopt, -1 * day), action(p, "99", std::nullopt, 99, -5 * day)},
+         {"none", "99"}},
+        {"99s and nones each by creation time in the places they hold",
+         {action(p, "99 late", std::nullopt, 99, -1 * day), action(p, "none late", std::nullopt, std::nullopt, -2 * day),
+          action(p, "99 early", std::nullopt, 99, -5 * day), action(p, "none early", std::nullopt, std::nullopt, -6 * day),
+          action(p, "low", std::nullopt, 3, 0)},
+         {"low", "99 early", "none early", "99 late", "none late"}},
         {"identical keys keep stored order",
          {action(p, "b", thisWeek, 1, -2 * day), action(p, "a", thisWeek, 1, -2 * day), action(p, "c", thisWeek, 1, -2 * day)},
          {"b", "a", "c"}},
@@ -104,8 +115,9 @@ TEST(OverviewFigures, NextActionsOrder)
 
 TEST(OverviewFigures, NextActionsSortsLongListsConsistently)
 {
-    // Mixed absent and 99 priorities over many actions: the order must be a
-    // strict weak ordering (sanitizers and debug checks catch a bad comparator).
+    // Mixed absent and 99 priorities over many actions. Every pair that the
+    // order ranks comes out ranked; priority 99 and none are never ranked, and
+    // where each of the two kinds stands follows the stored order.
     const Product p = Samples::product("P");
     QList<GrowthAction> actions;
     for (int i = 0; i < 200; ++i)
@@ -113,11 +125,27 @@ TEST(OverviewFigures, NextActionsSortsLongListsConsistently)
                               i % 4 == 0 ? std::nullopt : std::optional<qint64>(i % 2 ? 99 : i % 5), -(i % 7) * day));
     const ActionRefs sorted = nextActions(refs(actions), now);
     ASSERT_EQ(sorted.size(), actions.size());
-    for (qsizetype i = 1; i < sorted.size(); ++i) {
-        const auto key = [](const GrowthAction& a) {
-            return std::tuple(timingRank(a.timing(now)), a.priority.value_or(99), a.createdAt.seconds);
-        };
-        EXPECT_LE(key(*sorted[i - 1]), key(*sorted[i]));
+    const auto rank = [](const GrowthAction& a) { return timingRank(a.timing(now)); };
+    const auto run = [&](const GrowthAction& a) { return std::pair(rank(a), a.priority.value_or(99)); };
+    for (qsizetype i = 0; i < sorted.size(); ++i) {
+        for (qsizetype j = i + 1; j < sorted.size(); ++j) {
+            const GrowthAction& a = *sorted[i];
+            const GrowthAction& b = *sorted[j];
+            ASSERT_LE(run(a), run(b));
+            if (run(a) == run(b) && a.priority.has_value() == b.priority.has_value())
+                ASSERT_LE(a.createdAt, b.createdAt);
+        }
+    }
+    // Within each run, the kinds (99 or none) follow one another as they were stored.
+    for (const GrowthAction* first : sorted) {
+        QList<bool> storedKinds, sortedKinds;
+        for (const GrowthAction& a : actions)
+            if (run(a) == run(*first))
+                storedKinds.append(a.priority.has_value());
+        for (const GrowthAction* a : sorted)
+            if (run(*a) == run(*first))
+                sortedKinds.append(a->priority.has_value());
+        ASSERT_EQ(sortedKinds, storedKinds);
     }
 }
 

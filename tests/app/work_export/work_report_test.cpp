@@ -169,7 +169,7 @@ Line two
 ### Goals
 
 - 1,234.5 Signups, Dec 31, 2024 to Mar 31, 2025: 150 (12%) through Feb 1, 2025, from Stripe
-- 100 Stars, Feb 1, 2025 to Feb 28, 2025: 150 (100%) through Feb 10, 2025, from GitHub
+- 100 Stars, Feb 1, 2025 to Feb 28, 2025: 150 (150%) through Feb 10, 2025, from GitHub
 - 10 Reviews, Feb 1, 2025 to Feb 28, 2025: no progress recorded
 - 0 Sales, Feb 1, 2025 to Feb 28, 2025: 5 (100%) through Feb 10, 2025, from Shop
 
@@ -251,7 +251,7 @@ Line two
 ### Goals
 
 - 1.234,5 Signups, 1. Jan. 2025 to 31. März 2025: 150 (12 %) through 1. Feb. 2025, from Stripe
-- 100 Stars, 1. Feb. 2025 to 28. Feb. 2025: 150 (100 %) through 10. Feb. 2025, from GitHub
+- 100 Stars, 1. Feb. 2025 to 28. Feb. 2025: 150 (150 %) through 10. Feb. 2025, from GitHub
 - 10 Reviews, 1. Feb. 2025 to 28. Feb. 2025: no progress recorded
 - 0 Sales, 1. Feb. 2025 to 28. Feb. 2025: 5 (100 %) through 10. Feb. 2025, from Shop
 
@@ -295,6 +295,86 @@ Line two
 - Growth goal: Be found
 )").replace(QStringLiteral(" %"), nbsp + QLatin1Char('%'));
     EXPECT_EQ(fullData().markdown("de_DE", "Europe/Berlin").toStdString(), german.toStdString());
+}
+
+TEST(WorkReport, GoalProgressIsNotCappedAtTheGoal)
+{
+    const struct Case {
+        double target;
+        double value;
+        const char* progress;
+    } cases[] = {
+        {100, 150, "150 (150%)"},
+        {100, 45, "45 (45%)"},
+        {100, 100, "100 (100%)"},
+        {200, 1000, "1,000 (500%)"},
+        {100, 0, "0 (0%)"},
+        // A target read from a file that is not positive has no true share.
+        {0, 5, "5 (100%)"},
+        {0, 0, "0 (0%)"},
+        {-10, 5, "5 (0%)"},
+    };
+    for (const Case& c : cases) {
+        ReportData data;
+        Product product;
+        product.id = QSCore::newUuid();
+        product.name = QStringLiteral("P");
+        data.products = {product};
+        const MeasuredGoal goal{.id = QSCore::newUuid(), .productID = product.id, .metric = QStringLiteral("Stars"),
+                                .target = c.target, .start = at("2025-02-01T12:00:00Z"), .end = at("2025-02-28T12:00:00Z")};
+        data.measurements.goals = {goal};
+        data.measurements.readings = {GoalReading{.id = QSCore::newUuid(), .goalID = goal.id,
+                                                  .through = at("2025-02-10T12:00:00Z"), .value = c.value,
+                                                  .source = QStringLiteral("GitHub"), .note = {},
+                                                  .recordedAt = at("2025-03-01T12:00:00Z")}};
+        const QString line = QStringLiteral("Feb 1, 2025 to Feb 28, 2025: %1 through Feb 10, 2025, from GitHub\n")
+                                 .arg(QString::fromLatin1(c.progress));
+        const QString text = data.markdown("en_US", "UTC");
+        EXPECT_TRUE(text.contains(line)) << c.value << " of " << c.target << "\n" << text.toStdString();
+    }
+}
+
+TEST(WorkReport, OpenActionOrder)
+{
+    Product product;
+    product.id = QSCore::newUuid();
+    product.name = QStringLiteral("P");
+    const auto open = [&](const char* title, std::optional<qint64> priority, const char* createdAt) {
+        GrowthAction a = action(product.id, title, createdAt);
+        a.priority = priority;
+        return a;
+    };
+    const struct Case {
+        const char* name;
+        QList<GrowthAction> stored;
+        const char* listed;
+    } cases[] = {
+        {"priority 2 before 3 before none",
+         {open("none", std::nullopt, "2025-01-01T12:00:00Z"), open("3", 3, "2025-01-01T12:00:00Z"),
+          open("2", 2, "2025-01-02T12:00:00Z")},
+         "- [ ] 2 (medium priority)\n- [ ] 3 (low priority)\n- [ ] none\n"},
+        {"two without priority by creation time",
+         {open("later", std::nullopt, "2025-01-05T12:00:00Z"), open("earlier", std::nullopt, "2025-01-01T12:00:00Z")},
+         "- [ ] earlier\n- [ ] later\n"},
+        {"priority 99 made later stays before none made earlier",
+         {open("99", 99, "2025-01-05T12:00:00Z"), open("none", std::nullopt, "2025-01-01T12:00:00Z")},
+         "- [ ] 99\n- [ ] none\n"},
+        {"none made later stays before priority 99 made earlier",
+         {open("none", std::nullopt, "2025-01-05T12:00:00Z"), open("99", 99, "2025-01-01T12:00:00Z")},
+         "- [ ] none\n- [ ] 99\n"},
+        {"99s and nones each by creation time in the places they hold",
+         {open("99 late", 99, "2025-01-05T12:00:00Z"), open("none late", std::nullopt, "2025-01-04T12:00:00Z"),
+          open("99 early", 99, "2025-01-02T12:00:00Z"), open("none early", std::nullopt, "2025-01-01T12:00:00Z")},
+         "- [ ] 99 early\n- [ ] none early\n- [ ] 99 late\n- [ ] none late\n"},
+    };
+    for (const Case& c : cases) {
+        ReportData data;
+        data.products = {product};
+        data.actions = c.stored;
+        const QString text = data.markdown("en_US", "UTC");
+        const QString block = QStringLiteral("### Open actions\n\n");
+        EXPECT_EQ(text.mid(text.indexOf(block) + block.size()).toStdString(), c.listed) << c.name;
+    }
 }
 
 TEST(WorkReport, WithoutProductsOnlyTheTitleAndDate)
