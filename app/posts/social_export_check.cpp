@@ -1,5 +1,6 @@
 #include "social_export_check.h"
 
+#include "post_check.h"
 #include "post_export_encoding.h"
 #include "post_fitting.h"
 #include "post_renderer.h"
@@ -142,15 +143,15 @@ QString Report::text() const
         .join(QStringLiteral("\n\n"));
 }
 
-Report run(const SocialPost& post, const QList<SocialPlatform>& platforms, const PostAssets& assets,
-           const QList<QString>& editorialMessages)
+Report run(const SocialPost& post, const QList<SocialPlatform>& platforms, const PostAssets& assets)
 {
     Report report;
     if (platforms.isEmpty())
         report.requirements.append(QString::fromLatin1(chooseDestination));
     for (const SocialPlatform& platform : platforms)
         checkPlatform(post, platform, assets, report);
-    report.suggestions.append(editorialMessages);
+    for (const PostCheck::Finding& finding : PostCheck::findings(post, {}))
+        report.suggestions.append(finding.message);
     return report;
 }
 

@@ -222,14 +222,6 @@ QString PostStudio::confirmationMessage() const
     return QString::fromUtf8(consentLead) + m_stores.ai.planningLabel() + QString::fromUtf8(consentTail);
 }
 
-QList<QString> PostStudio::editorialMessages(const QList<SocialPlatform>& platforms) const
-{
-    QList<QString> messages;
-    for (const PostCheck::Finding& finding : PostCheck::findings(m_post, platforms))
-        messages.append(finding.message);
-    return messages;
-}
-
 // --- ideas, reactions, saving --------------------------------------------------
 
 void PostStudio::askForIdeas()
@@ -449,11 +441,9 @@ void PostStudio::reviewExport(const QList<SocialPlatform>& platforms, std::funct
         return;
     const SocialPost post = m_post;
     const PostAssets assets = m_assets;
-    const QList<QString> messages = editorialMessages(platforms);
     setWorking(QString::fromUtf8(checkingExport));
     m_task = QSCore::startBackgroundTask(
-        this,
-        [post, assets, platforms, messages](const QSCore::CancelToken&) { return SocialExportCheck::run(post, platforms, assets, messages); },
+        this, [post, assets, platforms](const QSCore::CancelToken&) { return SocialExportCheck::run(post, platforms, assets); },
         [this, then = std::move(then)](const SocialExportCheck::Report& report) {
             setWorking(std::nullopt);
             if (m_host.review && m_host.review(report))
@@ -481,7 +471,6 @@ void PostStudio::writeExport()
     const SocialPost post = m_post;
     const PostAssets assets = m_assets;
     const QList<SocialPlatform> chosen = platforms();
-    const QList<QString> messages = editorialMessages(chosen);
     // The day is the UTC one, so the folder's date does not depend on where the computer is.
     const QString name = StudioExport::baseName(m_product.name, QDateTime::currentDateTimeUtc().date());
     const qsizetype count = chosen.size();
@@ -489,8 +478,8 @@ void PostStudio::writeExport()
                + QString::fromUtf8(ellipsis));
     m_task = QSCore::startBackgroundTask(
         this,
-        [parent = *parent, name, post, chosen, assets, messages](const QSCore::CancelToken&) {
-            return StudioExport::writeAll(parent, name, post, chosen, assets, messages);
+        [parent = *parent, name, post, chosen, assets](const QSCore::CancelToken&) {
+            return StudioExport::writeAll(parent, name, post, chosen, assets);
         },
         [this](const StudioExport::Outcome& outcome) {
             if (outcome.failure) {
@@ -511,14 +500,13 @@ void PostStudio::writeShare()
     const SocialPlatform platform = previewPlatform();
     const SocialPost post = m_post;
     const PostAssets assets = m_assets;
-    const QList<QString> messages = editorialMessages({platform});
     // The share before this one has been handed on by now.
     dropShares();
     setWorking(QString::fromUtf8(preparingLead) + platform.name + QString::fromUtf8(ellipsis));
     m_task = QSCore::startBackgroundTask(
         this,
-        [root = m_places.shareRoot, post, platform, assets, messages](const QSCore::CancelToken&) {
-            return StudioExport::writeShare(root, post, platform, assets, messages);
+        [root = m_places.shareRoot, post, platform, assets](const QSCore::CancelToken&) {
+            return StudioExport::writeShare(root, post, platform, assets);
         },
         [this](const StudioExport::Outcome& outcome) {
             if (outcome.failure) {

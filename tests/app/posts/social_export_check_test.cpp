@@ -38,10 +38,42 @@ QImage opaque(QSize size, QColorSpace space = QColorSpace(QColorSpace::SRgb))
 
 TEST(SocialExportCheck, NoPlatformAsksForADestination)
 {
-    const SocialExportCheck::Report report = SocialExportCheck::run(PostFixtures::post({}), {}, PostAssets{},
-                                                                    {QStringLiteral("Editorial one")});
+    const SocialExportCheck::Report report = SocialExportCheck::run(PostFixtures::post({}), {}, PostAssets{});
     EXPECT_EQ(report.text(), QStringLiteral("Platform requirements\n\nChoose a destination.\n\nExport changes\n\n"
-                                            "No text or slides removed.\n\nEditorial suggestions\n\nEditorial one"));
+                                            "No text or slides removed.\n\nEditorial suggestions\n\n"
+                                            "Write a caption.\n"
+                                            "Make the hook about the viewer: speak to \"you\", ask a question or name the situation "
+                                            "they're in. Use a number only if the product's evidence supports it.\n"
+                                            "Highlight the word in the hook that carries the tension, so the eye lands on it first.\n"
+                                            "Add slides. Three to six points give people a reason to swipe and a payoff at the end.\n"
+                                            "Show the product. Add a screenshot or photo to at least one slide; people trust what "
+                                            "they can see.\n"
+                                            "Tell people where to go: add the link, or \"Link in bio\" for platforms without "
+                                            "clickable links."));
+}
+
+TEST(SocialExportCheck, EditorialSuggestionsAreThePostsOwnNotThoseOfAPlatform)
+{
+    PostPictureFixtures::PicturedPost fixture;
+    SocialPost post = fixture.post;
+    post.captions.insert(QStringLiteral("x"), QString(300, u'a'));
+    post.firstComment.clear();
+    post.hook.emphasis.reset();
+    const QList<QString> ownFindings{
+        QStringLiteral("Make the hook about the viewer: speak to \"you\", ask a question or name the situation they're in. "
+                       "Use a number only if the product's evidence supports it."),
+        QStringLiteral("Highlight the word in the hook that carries the tension, so the eye lands on it first."),
+    };
+    for (const QList<SocialPlatform>& platforms : {QList<SocialPlatform>{platform(u"instagram")},
+                                                   QList<SocialPlatform>{platform(u"x"), platform(u"instagram")}}) {
+        const auto report = SocialExportCheck::run(post, platforms, fixture.assets());
+        // The post's own findings close the suggestions, in their order;
+        // X's caption length and the first comment are not the post's alone.
+        ASSERT_GE(report.suggestions.size(), ownFindings.size());
+        EXPECT_EQ(report.suggestions.mid(report.suggestions.size() - ownFindings.size()), ownFindings) << report.text().toStdString();
+        EXPECT_FALSE(report.text().contains(QStringLiteral("The X caption is"))) << report.text().toStdString();
+        EXPECT_FALSE(report.text().contains(QStringLiteral("first comment"))) << report.text().toStdString();
+    }
 }
 
 TEST(SocialExportCheck, ReadyPostReportsOnlyAdvice)
