@@ -36,9 +36,12 @@ struct FrameFindings {
     QList<QString> suggestions;
 };
 
+// A picture file that is gone blocks the export. The product icon does not:
+// a product made in the app has none, and the renderer then draws the slide
+// without a picture, as the preview shows it.
 bool resolves(const PostSlide& slide, const PostAssets& assets)
 {
-    return assets.image(slide.image).has_value();
+    return slide.image->source == PostImage::Source::icon || assets.image(slide.image).has_value();
 }
 
 FrameFindings checkFrame(const SocialPost& post, const SocialPlatform& platform, const PostAssets& assets,

@@ -59,6 +59,15 @@ PostSlide blankSummary()
     return slide;
 }
 
+// A new call to action shows the product icon only when the product has one:
+// a product made in the app has none, and a picture that never shows only
+// leaves the user wondering what to fix.
+void offerIconIfAny(PostSlide& callToAction, const PostAssets& assets)
+{
+    if (!assets.icon && callToAction.image && callToAction.image->source == PostImage::Source::icon)
+        callToAction.image.reset();
+}
+
 PostSlide* slideIn(SocialPost& post, const QUuid& id)
 {
     for (PostSlide& slide : post.slides)
@@ -90,6 +99,8 @@ PostStudio::PostStudio(GrowthAction action, Product product, const QList<GrowthA
     }
     m_previewID = m_post.platformIDs.isEmpty() ? QString::fromLatin1(fallbackPlatform) : m_post.platformIDs.first();
     m_assets = PostAssets::load(m_post, m_product, m_places.pictureFolder, std::nullopt, m_places.companionDatabase);
+    if (!m_action.post)
+        offerIconIfAny(m_post.callToAction, m_assets);
 }
 
 PostStudio::~PostStudio()
@@ -282,6 +293,7 @@ void PostStudio::use(const PostConcept& idea)
 {
     react(idea, true, QString::fromLatin1(chosenNote));
     SocialPost next = idea.applied(m_post);
+    offerIconIfAny(next.callToAction, m_assets);
     const qsizetype pairs = std::min(idea.screenshotSlideIDs.size(), m_screenshots.size());
     for (qsizetype i = 0; i < pairs; ++i) {
         PostSlide* slide = slideIn(next, idea.screenshotSlideIDs[i]);

@@ -118,6 +118,41 @@ TEST(SocialExportCheck, FindsMissingPicturesOverflowAndThreadsLength)
         "length in Threads' own preview.")));
 }
 
+TEST(SocialExportCheck, APictureIsMissingOnlyWhenItWouldBeDrawn)
+{
+    // The renderer draws an icon the product lacks as no picture; files that
+    // are gone are missing, unless the slide shows no picture anyway.
+    struct Case {
+        const char* name;
+        std::optional<PostImage> image;
+        PostLayout layout;
+        bool productIcon;
+        bool missing;
+    };
+    const Case cases[] = {
+        {"icon", PostImage{PostImage::Source::icon}, PostLayout::inset, true, false},
+        {"icon the product lacks", PostImage{PostImage::Source::icon}, PostLayout::inset, false, false},
+        {"file that is gone", PostImage{PostImage::Source::file, QStringLiteral("gone.jpg")}, PostLayout::auto_, true, true},
+        {"screenshot that is gone", PostImage{PostImage::Source::screenshot, QStringLiteral("gone.png")}, PostLayout::inset, false, true},
+        {"file that is gone, text only", PostImage{PostImage::Source::file, QStringLiteral("gone.jpg")}, PostLayout::textOnly, true, false},
+        {"no picture", std::nullopt, PostLayout::inset, false, false},
+    };
+    PostPictureFixtures::PicturedPost fixture;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SocialPost post = fixture.post;
+        post.callToAction.image = c.image;
+        post.callToAction.layout = c.layout;
+        PostAssets assets = fixture.assets();
+        if (!c.productIcon)
+            assets.icon.reset();
+        const auto report = SocialExportCheck::run(post, {platform(u"instagram")}, assets);
+        const QList<QString> expected
+            = c.missing ? QList<QString>{QStringLiteral("Instagram, output 6 (Try Quillstar): missing picture.")} : QList<QString>{};
+        EXPECT_EQ(report.requirements, expected) << report.text().toStdString();
+    }
+}
+
 TEST(SocialExportCheck, TooFewSlidesAndTooSmallALimit)
 {
     SocialPost post = PostFixtures::post({});

@@ -91,6 +91,23 @@ TEST(PostStudio, OpensInTheModeItsPostCalls)
     }
 }
 
+TEST(PostStudio, ANewPostShowsTheProductIconOnlyWhenThereIsOne)
+{
+    for (const bool productIcon : {true, false}) {
+        SCOPED_TRACE(productIcon ? "with a product icon" : "without a product icon");
+        Studio fixture;
+        if (!productIcon)
+            fixture.product.iconPNG.reset();
+        const GrowthAction action = PostIdeasFixture::action();
+        ASSERT_TRUE(fixture.actions.save(action));
+        const auto studio = fixture.open(action);
+        const std::optional<PostImage> expected
+            = productIcon ? std::optional<PostImage>(PostImage{PostImage::Source::icon}) : std::nullopt;
+        EXPECT_EQ(studio->post().callToAction.image, expected);
+        EXPECT_EQ(studio->post().callToAction.headline, u"Try "_qs + fixture.product.name);
+    }
+}
+
 TEST(PostStudio, PlatformsAndPreviewFollowThePost)
 {
     Studio fixture;
