@@ -1,12 +1,12 @@
 #include "next_step.h"
 
+#include "activity_indicator.h"
 #include "prominent_button.h"
 #include "symbol_view.h"
 #include "text_label.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QProgressBar>
 
 namespace Quillstar {
 
@@ -20,10 +20,8 @@ NextStep::NextStep(const QString& title, const QString& button, bool running, st
     auto* text = new TextLabel(title, Theme::TextStyle::headline);
     text->setMaximumLines(2);
     row->addWidget(text, 1);
-    m_progress = new QProgressBar;
-    m_progress->setRange(0, 0);
-    m_progress->setTextVisible(false);
-    m_progress->setFixedSize(64, 6);
+    // A turning wheel: a bar would read as a finished job in some styles.
+    m_progress = new ActivityIndicator(16);
     row->addWidget(m_progress);
     // Buttons read "&" as the mark of a shortcut letter: a name may hold one.
     m_button = new ProminentButton(QString(button).replace(QLatin1Char('&'), QStringLiteral("&&")));

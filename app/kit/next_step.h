@@ -3,10 +3,11 @@
 #include <QWidget>
 #include <functional>
 
-class QProgressBar;
 class QPushButton;
 
 namespace Quillstar {
+
+class ActivityIndicator;
 
 // A call to action: what to do next and the button that does it.
 class NextStep : public QWidget {
@@ -25,7 +26,7 @@ protected:
 
 private:
     QPushButton* m_button;
-    QProgressBar* m_progress;
+    ActivityIndicator* m_progress;
     bool m_running = false;
 };
 

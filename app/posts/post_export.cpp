@@ -161,9 +161,9 @@ QList<QString> writeOutputs(const SocialPlatform& platform, const SocialPost& po
 }
 
 RenderedPost writePlatformContents(const SocialPost& post, const SocialPlatform& platform, const PostAssets& assets,
-                                   const QString& folderPath, const QList<QString>& editorialMessages)
+                                   const QString& folderPath)
 {
-    const SocialExportCheck::Report report = SocialExportCheck::run(post, {platform}, assets, editorialMessages);
+    const SocialExportCheck::Report report = SocialExportCheck::run(post, {platform}, assets);
     if (!report.requirements.isEmpty())
         throw PostExportError(report.requirements.join(u'\n'));
 
@@ -223,7 +223,7 @@ RenderedPost writePlatformContents(const SocialPost& post, const SocialPlatform&
 } // namespace
 
 RenderedPost writePlatform(const SocialPost& post, const SocialPlatform& platform, const PostAssets& assets,
-                           const QString& destination, const QList<QString>& editorialMessages)
+                           const QString& destination)
 {
     const QFileInfo target(destination);
     if (pathExists(destination))
@@ -239,7 +239,7 @@ RenderedPost writePlatform(const SocialPost& post, const SocialPlatform& platfor
 
     RenderedPost rendered;
     try {
-        rendered = writePlatformContents(post, platform, assets, temporary, editorialMessages);
+        rendered = writePlatformContents(post, platform, assets, temporary);
     } catch (...) {
         QDir(temporary).removeRecursively();
         throw;

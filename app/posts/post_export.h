@@ -19,10 +19,9 @@ inline constexpr const char* destinationExists = "Choose a new folder; this dest
 // `destination`, verifying each image and the PDF as written, then moves it
 // into place; `destination` comes into being only when all of it succeeded,
 // and never replaces anything. Throws PostExportError; after a failure
-// nothing of the export remains. `editorialMessages` go into the export
-// check's suggestions.
+// nothing of the export remains.
 RenderedPost writePlatform(const SocialPost& post, const SocialPlatform& platform, const PostAssets& assets,
-                           const QString& destination, const QList<QString>& editorialMessages = {});
+                           const QString& destination);
 
 // The posting notes of a platform export.
 QString notes(const SocialPost& post, const SocialPlatform& platform, qsizetype slideCount);

@@ -1,5 +1,6 @@
 #include "social_export_check.h"
 
+#include "post_check.h"
 #include "post_export_encoding.h"
 #include "post_fitting.h"
 #include "post_renderer.h"
@@ -35,9 +36,12 @@ struct FrameFindings {
     QList<QString> suggestions;
 };
 
+// A picture file that is gone blocks the export. The product icon does not:
+// a product made in the app has none, and the renderer then draws the slide
+// without a picture, as the preview shows it.
 bool resolves(const PostSlide& slide, const PostAssets& assets)
 {
-    return assets.image(slide.image).has_value();
+    return slide.image->source == PostImage::Source::icon || assets.image(slide.image).has_value();
 }
 
 FrameFindings checkFrame(const SocialPost& post, const SocialPlatform& platform, const PostAssets& assets,
@@ -142,15 +146,15 @@ QString Report::text() const
         .join(QStringLiteral("\n\n"));
 }
 
-Report run(const SocialPost& post, const QList<SocialPlatform>& platforms, const PostAssets& assets,
-           const QList<QString>& editorialMessages)
+Report run(const SocialPost& post, const QList<SocialPlatform>& platforms, const PostAssets& assets)
 {
     Report report;
     if (platforms.isEmpty())
         report.requirements.append(QString::fromLatin1(chooseDestination));
     for (const SocialPlatform& platform : platforms)
         checkPlatform(post, platform, assets, report);
-    report.suggestions.append(editorialMessages);
+    for (const PostCheck::Finding& finding : PostCheck::findings(post, {}))
+        report.suggestions.append(finding.message);
     return report;
 }
 

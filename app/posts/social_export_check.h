@@ -27,10 +27,10 @@ struct Report {
     bool operator==(const Report&) const = default;
 };
 
-// Checks the platforms in the given order. `editorialMessages` are the
-// post's editorial findings, appended to the suggestions.
-Report run(const SocialPost& post, const QList<SocialPlatform>& platforms, const PostAssets& assets,
-           const QList<QString>& editorialMessages = {});
+// Checks the platforms in the given order, then appends the messages of the
+// post's own editorial findings, those that hold for every platform, so that
+// the report of one platform never speaks of another.
+Report run(const SocialPost& post, const QList<SocialPlatform>& platforms, const PostAssets& assets);
 
 // The problem with one encoded output image, or nothing when it is fine.
 std::optional<QString> imageIssue(const QByteArray& bytes, const SocialPlatform& platform);

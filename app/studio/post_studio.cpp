@@ -59,6 +59,15 @@ PostSlide blankSummary()
     return slide;
 }
 
+// A new call to action shows the product icon only when the product has one:
+// a product made in the app has none, and a picture that never shows only
+// leaves the user wondering what to fix.
+void offerIconIfAny(PostSlide& callToAction, const PostAssets& assets)
+{
+    if (!assets.icon && callToAction.image && callToAction.image->source == PostImage::Source::icon)
+        callToAction.image.reset();
+}
+
 PostSlide* slideIn(SocialPost& post, const QUuid& id)
 {
     for (PostSlide& slide : post.slides)
@@ -90,6 +99,8 @@ PostStudio::PostStudio(GrowthAction action, Product product, const QList<GrowthA
     }
     m_previewID = m_post.platformIDs.isEmpty() ? QString::fromLatin1(fallbackPlatform) : m_post.platformIDs.first();
     m_assets = PostAssets::load(m_post, m_product, m_places.pictureFolder, std::nullopt, m_places.companionDatabase);
+    if (!m_action.post)
+        offerIconIfAny(m_post.callToAction, m_assets);
 }
 
 PostStudio::~PostStudio()
@@ -222,14 +233,6 @@ QString PostStudio::confirmationMessage() const
     return QString::fromUtf8(consentLead) + m_stores.ai.planningLabel() + QString::fromUtf8(consentTail);
 }
 
-QList<QString> PostStudio::editorialMessages(const QList<SocialPlatform>& platforms) const
-{
-    QList<QString> messages;
-    for (const PostCheck::Finding& finding : PostCheck::findings(m_post, platforms))
-        messages.append(finding.message);
-    return messages;
-}
-
 // --- ideas, reactions, saving --------------------------------------------------
 
 void PostStudio::askForIdeas()
@@ -290,6 +293,7 @@ void PostStudio::use(const PostConcept& idea)
 {
     react(idea, true, QString::fromLatin1(chosenNote));
     SocialPost next = idea.applied(m_post);
+    offerIconIfAny(next.callToAction, m_assets);
     const qsizetype pairs = std::min(idea.screenshotSlideIDs.size(), m_screenshots.size());
     for (qsizetype i = 0; i < pairs; ++i) {
         PostSlide* slide = slideIn(next, idea.screenshotSlideIDs[i]);
@@ -449,11 +453,9 @@ void PostStudio::reviewExport(const QList<SocialPlatform>& platforms, std::funct
         return;
     const SocialPost post = m_post;
     const PostAssets assets = m_assets;
-    const QList<QString> messages = editorialMessages(platforms);
     setWorking(QString::fromUtf8(checkingExport));
     m_task = QSCore::startBackgroundTask(
-        this,
-        [post, assets, platforms, messages](const QSCore::CancelToken&) { return SocialExportCheck::run(post, platforms, assets, messages); },
+        this, [post, assets, platforms](const QSCore::CancelToken&) { return SocialExportCheck::run(post, platforms, assets); },
         [this, then = std::move(then)](const SocialExportCheck::Report& report) {
             setWorking(std::nullopt);
             if (m_host.review && m_host.review(report))
@@ -481,7 +483,6 @@ void PostStudio::writeExport()
     const SocialPost post = m_post;
     const PostAssets assets = m_assets;
     const QList<SocialPlatform> chosen = platforms();
-    const QList<QString> messages = editorialMessages(chosen);
     // The day is the UTC one, so the folder's date does not depend on where the computer is.
     const QString name = StudioExport::baseName(m_product.name, QDateTime::currentDateTimeUtc().date());
     const qsizetype count = chosen.size();
@@ -489,8 +490,8 @@ void PostStudio::writeExport()
                + QString::fromUtf8(ellipsis));
     m_task = QSCore::startBackgroundTask(
         this,
-        [parent = *parent, name, post, chosen, assets, messages](const QSCore::CancelToken&) {
-            return StudioExport::writeAll(parent, name, post, chosen, assets, messages);
+        [parent = *parent, name, post, chosen, assets](const QSCore::CancelToken&) {
+            return StudioExport::writeAll(parent, name, post, chosen, assets);
         },
         [this](const StudioExport::Outcome& outcome) {
             if (outcome.failure) {
@@ -511,14 +512,13 @@ void PostStudio::writeShare()
     const SocialPlatform platform = previewPlatform();
     const SocialPost post = m_post;
     const PostAssets assets = m_assets;
-    const QList<QString> messages = editorialMessages({platform});
     // The share before this one has been handed on by now.
     dropShares();
     setWorking(QString::fromUtf8(preparingLead) + platform.name + QString::fromUtf8(ellipsis));
     m_task = QSCore::startBackgroundTask(
         this,
-        [root = m_places.shareRoot, post, platform, assets, messages](const QSCore::CancelToken&) {
-            return StudioExport::writeShare(root, post, platform, assets, messages);
+        [root = m_places.shareRoot, post, platform, assets](const QSCore::CancelToken&) {
+            return StudioExport::writeShare(root, post, platform, assets);
         },
         [this](const StudioExport::Outcome& outcome) {
             if (outcome.failure) {

@@ -144,7 +144,6 @@ private:
     Saved store(const std::optional<QString>& event);
     void setWorking(std::optional<QString> text);
     void fail(const QString& sentence);
-    QList<QString> editorialMessages(const QList<SocialPlatform>& platforms) const;
     void dropShares();
     QList<ResearchFinding> allFindings() const;
 

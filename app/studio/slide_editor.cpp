@@ -76,6 +76,20 @@ QComboBox* picker(const std::pair<T, const char*> (&items)[N], const QString& na
     return box;
 }
 
+// The picture menu's title says what the slide holds, so a slide whose
+// picture does not show still reads as having one.
+QString pictureMenuTitle(const std::optional<PostImage>& image)
+{
+    if (!image)
+        return QStringLiteral("Add Picture");
+    switch (image->source) {
+    case PostImage::Source::icon: return QStringLiteral("Change Icon");
+    case PostImage::Source::screenshot: return QStringLiteral("Change Screenshot");
+    case PostImage::Source::file: break;
+    }
+    return QStringLiteral("Change Picture");
+}
+
 void choose(QComboBox* box, int value)
 {
     const QSignalBlocker blocker(box);
@@ -202,6 +216,9 @@ SlideEditor::SlideEditor(PostStudio& studio, PostSelection kind, QWidget* parent
     m_hint = label(QString::fromUtf8(screenshotsHint), Theme::TextStyle::caption, Theme::Tone::tertiary);
     m_hint->setWordWrap(true);
     column->addWidget(m_hint);
+    m_iconNote = label(QString::fromUtf8(noIconNote), Theme::TextStyle::caption, Theme::Tone::secondary);
+    m_iconNote->setWordWrap(true);
+    column->addWidget(m_iconNote);
     m_pictureControls = new QWidget;
     auto* controls = new QVBoxLayout(m_pictureControls);
     controls->setContentsMargins(0, 0, 0, 0);
@@ -327,7 +344,8 @@ void SlideEditor::refresh()
         m_strengthLabel->setText(QStringLiteral("Strength: #%1%2").arg(rank).arg(slide.rank == 1 ? QStringLiteral(" (strongest)") : QString()));
     }
 
-    m_pictureMenu->setText(slide.image ? QStringLiteral("Change Picture") : QStringLiteral("Add Picture"));
+    m_pictureMenu->setText(pictureMenuTitle(slide.image));
+    m_iconNote->setVisible(slide.image && slide.image->source == PostImage::Source::icon && !m_studio.assets().icon);
     const bool hasIdea = !slide.image && slide.imageIdea && !slide.imageIdea->isEmpty();
     m_idea->setVisible(hasIdea);
     m_idea->setText(hasIdea ? QStringLiteral("Idea: ") + *slide.imageIdea : QString());

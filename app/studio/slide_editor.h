@@ -30,6 +30,7 @@ public:
     static constexpr auto highlightNote = "Shown in the accent color so the eye lands on it first.";
     static constexpr auto strengthHelp = "Platforms with fewer slides, such as X, Bluesky and Pinterest, keep the strongest slides";
     static constexpr auto screenshotsHint = "Product screenshots saved in Tessaryn appear here too.";
+    static constexpr auto noIconNote = "This product has no icon, so the slide shows no picture.";
     static constexpr int maximumScreenshots = 20;
 
     SlideEditor(PostStudio& studio, PostSelection kind, QWidget* parent = nullptr);
@@ -43,6 +44,7 @@ public:
     QLabel* highlightStatus() const { return m_highlightNote; }
     QSpinBox* strength() const { return m_strength; }
     QToolButton* pictureMenu() const { return m_pictureMenu; }
+    QLabel* iconNote() const { return m_iconNote; }
     QComboBox* layoutPicker() const { return m_layout; }
     QComboBox* positionPicker() const { return m_position; }
 
@@ -67,6 +69,7 @@ private:
     QToolButton* m_pictureMenu;
     QLabel* m_idea;
     QLabel* m_hint;
+    QLabel* m_iconNote;
     QWidget* m_pictureControls;
     QComboBox* m_layout;
     QWidget* m_sliders;

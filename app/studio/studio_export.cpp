@@ -82,7 +82,7 @@ QString baseName(const QString& productName, QDate date)
 }
 
 Outcome writeAll(const QString& parent, const QString& name, const SocialPost& post, const QList<SocialPlatform>& platforms,
-                 const PostAssets& assets, const QList<QString>& editorialMessages)
+                 const PostAssets& assets)
 {
     Outcome outcome;
     if (platforms.isEmpty()) {
@@ -113,8 +113,7 @@ Outcome writeAll(const QString& parent, const QString& name, const SocialPost& p
     for (const SocialPlatform& platform : platforms) {
         try {
             outcome.posts.append(PostExport::writePlatform(post, platform, assets,
-                                                           QDir(outcome.folder).filePath(PostExport::safeName(platform.name)),
-                                                           editorialMessages));
+                                                           QDir(outcome.folder).filePath(PostExport::safeName(platform.name))));
         } catch (const PostExportError& failed) {
             // The folder was made by this export alone, so all of it goes.
             QDir(outcome.folder).removeRecursively();
@@ -127,8 +126,7 @@ Outcome writeAll(const QString& parent, const QString& name, const SocialPost& p
     return outcome;
 }
 
-Outcome writeShare(const QString& root, const SocialPost& post, const SocialPlatform& platform, const PostAssets& assets,
-                   const QList<QString>& editorialMessages)
+Outcome writeShare(const QString& root, const SocialPost& post, const SocialPlatform& platform, const PostAssets& assets)
 {
     Outcome outcome;
     QString shares;
@@ -144,7 +142,7 @@ Outcome writeShare(const QString& root, const SocialPost& post, const SocialPlat
     outcome.folder = folder;
     try {
         outcome.posts.append(PostExport::writePlatform(post, platform, assets,
-                                                       QDir(folder).filePath(PostExport::safeName(platform.name)), editorialMessages));
+                                                       QDir(folder).filePath(PostExport::safeName(platform.name))));
     } catch (const PostExportError& failed) {
         QDir(folder).removeRecursively();
         outcome.folder.clear();

@@ -40,14 +40,13 @@ QString baseName(const QString& productName, QDate date);
 // reused, even an empty one: " 2", " 3", … follow. When a platform fails,
 // everything this export made is removed and the others are not tried.
 Outcome writeAll(const QString& parent, const QString& baseName, const SocialPost& post,
-                 const QList<SocialPlatform>& platforms, const PostAssets& assets,
-                 const QList<QString>& editorialMessages);
+                 const QList<SocialPlatform>& platforms, const PostAssets& assets);
 
 // Writes one platform into a new private folder under
 // `root`/"Quillstar Share"; `Outcome::folder` is that new folder, to be
 // removed once the share is no longer needed.
 Outcome writeShare(const QString& root, const SocialPost& post, const SocialPlatform& platform,
-                   const PostAssets& assets, const QList<QString>& editorialMessages);
+                   const PostAssets& assets);
 
 // The files as the clipboard carries them to a file manager or another
 // application (text/uri-list, with the paths as plain text too).

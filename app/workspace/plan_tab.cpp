@@ -31,6 +31,9 @@ const QString planTitle = QStringLiteral("Plan");
 const QString emptyTitle = QStringLiteral("No actions yet");
 const QString emptyDescription =
     QStringLiteral("Create a four-week plan from your selected channels, or add an action yourself.");
+const QString makingTitle = QStringLiteral("Making a plan\u2026");
+const QString makingDescription =
+    QStringLiteral("A four-week plan is being made from the selected channels. You review its actions before they are added.");
 const QString restartText = QStringLiteral("Restart from Today");
 const QString restartHelp = QStringLiteral("Reschedule unfinished actions so the plan picks up today");
 const QString addActionText = QStringLiteral("Add Action");
@@ -57,7 +60,7 @@ PlanTab::PlanTab(const Product& product, const QList<GrowthAction>& actions, boo
     m_column->addWidget(makeHeader(product, grouping, planRunning));
     m_column->addSpacing(12);
     if (actions.isEmpty())
-        m_column->addWidget(makeEmptyState());
+        m_column->addWidget(makeEmptyState(planRunning));
 
     for (const PlanSections::Section& section : grouping.open) {
         m_items.append({Item::Kind::title, section.title, section.timing == ActionTiming::overdue, {}});
@@ -165,7 +168,7 @@ void PlanTab::fillPostMenu()
     m_postMenu->addAction(newPostText, this, [this] { m_callbacks.makePost(std::nullopt); });
 }
 
-QWidget* PlanTab::makeEmptyState()
+QWidget* PlanTab::makeEmptyState(bool planRunning)
 {
     auto* empty = new QWidget(this);
     empty->setObjectName(QStringLiteral("emptyState"));
@@ -173,11 +176,13 @@ QWidget* PlanTab::makeEmptyState()
     column->setContentsMargins(0, 24, 0, 24);
     column->setSpacing(8);
     column->addWidget(new SymbolView(QStringLiteral("checklist"), 36, Theme::Tone::secondary, empty), 0, Qt::AlignHCenter);
-    auto* title = new TextLabel(emptyTitle, Theme::TextStyle::title3, Theme::Tone::primary, empty);
+    // While a plan is being made the empty page says so, where the user waits for it.
+    auto* title = new TextLabel(planRunning ? makingTitle : emptyTitle, Theme::TextStyle::title3, Theme::Tone::primary, empty);
     title->setWeight(QFont::Bold);
     title->setAlignment(Qt::AlignHCenter);
     column->addWidget(title);
-    auto* description = new TextLabel(emptyDescription, Theme::TextStyle::body, Theme::Tone::secondary, empty);
+    auto* description = new TextLabel(planRunning ? makingDescription : emptyDescription, Theme::TextStyle::body,
+                                      Theme::Tone::secondary, empty);
     description->setWordWrap(true);
     description->setAlignment(Qt::AlignHCenter);
     column->addWidget(description);

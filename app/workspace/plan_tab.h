@@ -75,7 +75,7 @@ private:
     };
 
     QWidget* makeHeader(const Product& product, const PlanSections::Grouping& grouping, bool planRunning);
-    QWidget* makeEmptyState();
+    QWidget* makeEmptyState(bool planRunning);
     QWidget* makeItem(const Item& item);
     void fillPostMenu();
 

@@ -38,10 +38,42 @@ QImage opaque(QSize size, QColorSpace space = QColorSpace(QColorSpace::SRgb))
 
 TEST(SocialExportCheck, NoPlatformAsksForADestination)
 {
-    const SocialExportCheck::Report report = SocialExportCheck::run(PostFixtures::post({}), {}, PostAssets{},
-                                                                    {QStringLiteral("Editorial one")});
+    const SocialExportCheck::Report report = SocialExportCheck::run(PostFixtures::post({}), {}, PostAssets{});
     EXPECT_EQ(report.text(), QStringLiteral("Platform requirements\n\nChoose a destination.\n\nExport changes\n\n"
-                                            "No text or slides removed.\n\nEditorial suggestions\n\nEditorial one"));
+                                            "No text or slides removed.\n\nEditorial suggestions\n\n"
+                                            "Write a caption.\n"
+                                            "Make the hook about the viewer: speak to \"you\", ask a question or name the situation "
+                                            "they're in. Use a number only if the product's evidence supports it.\n"
+                                            "Highlight the word in the hook that carries the tension, so the eye lands on it first.\n"
+                                            "Add slides. Three to six points give people a reason to swipe and a payoff at the end.\n"
+                                            "Show the product. Add a screenshot or photo to at least one slide; people trust what "
+                                            "they can see.\n"
+                                            "Tell people where to go: add the link, or \"Link in bio\" for platforms without "
+                                            "clickable links."));
+}
+
+TEST(SocialExportCheck, EditorialSuggestionsAreThePostsOwnNotThoseOfAPlatform)
+{
+    PostPictureFixtures::PicturedPost fixture;
+    SocialPost post = fixture.post;
+    post.captions.insert(QStringLiteral("x"), QString(300, u'a'));
+    post.firstComment.clear();
+    post.hook.emphasis.reset();
+    const QList<QString> ownFindings{
+        QStringLiteral("Make the hook about the viewer: speak to \"you\", ask a question or name the situation they're in. "
+                       "Use a number only if the product's evidence supports it."),
+        QStringLiteral("Highlight the word in the hook that carries the tension, so the eye lands on it first."),
+    };
+    for (const QList<SocialPlatform>& platforms : {QList<SocialPlatform>{platform(u"instagram")},
+                                                   QList<SocialPlatform>{platform(u"x"), platform(u"instagram")}}) {
+        const auto report = SocialExportCheck::run(post, platforms, fixture.assets());
+        // The post's own findings close the suggestions, in their order;
+        // X's caption length and the first comment are not the post's alone.
+        ASSERT_GE(report.suggestions.size(), ownFindings.size());
+        EXPECT_EQ(report.suggestions.mid(report.suggestions.size() - ownFindings.size()), ownFindings) << report.text().toStdString();
+        EXPECT_FALSE(report.text().contains(QStringLiteral("The X caption is"))) << report.text().toStdString();
+        EXPECT_FALSE(report.text().contains(QStringLiteral("first comment"))) << report.text().toStdString();
+    }
 }
 
 TEST(SocialExportCheck, ReadyPostReportsOnlyAdvice)
@@ -84,6 +116,41 @@ TEST(SocialExportCheck, FindsMissingPicturesOverflowAndThreadsLength)
     EXPECT_TRUE(report.suggestions.contains(QStringLiteral(
         "Threads: captions aren't shortened automatically because Threads may count emoji differently. Check the "
         "length in Threads' own preview.")));
+}
+
+TEST(SocialExportCheck, APictureIsMissingOnlyWhenItWouldBeDrawn)
+{
+    // The renderer draws an icon the product lacks as no picture; files that
+    // are gone are missing, unless the slide shows no picture anyway.
+    struct Case {
+        const char* name;
+        std::optional<PostImage> image;
+        PostLayout layout;
+        bool productIcon;
+        bool missing;
+    };
+    const Case cases[] = {
+        {"icon", PostImage{PostImage::Source::icon}, PostLayout::inset, true, false},
+        {"icon the product lacks", PostImage{PostImage::Source::icon}, PostLayout::inset, false, false},
+        {"file that is gone", PostImage{PostImage::Source::file, QStringLiteral("gone.jpg")}, PostLayout::auto_, true, true},
+        {"screenshot that is gone", PostImage{PostImage::Source::screenshot, QStringLiteral("gone.png")}, PostLayout::inset, false, true},
+        {"file that is gone, text only", PostImage{PostImage::Source::file, QStringLiteral("gone.jpg")}, PostLayout::textOnly, true, false},
+        {"no picture", std::nullopt, PostLayout::inset, false, false},
+    };
+    PostPictureFixtures::PicturedPost fixture;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SocialPost post = fixture.post;
+        post.callToAction.image = c.image;
+        post.callToAction.layout = c.layout;
+        PostAssets assets = fixture.assets();
+        if (!c.productIcon)
+            assets.icon.reset();
+        const auto report = SocialExportCheck::run(post, {platform(u"instagram")}, assets);
+        const QList<QString> expected
+            = c.missing ? QList<QString>{QStringLiteral("Instagram, output 6 (Try Quillstar): missing picture.")} : QList<QString>{};
+        EXPECT_EQ(report.requirements, expected) << report.text().toStdString();
+    }
 }
 
 TEST(SocialExportCheck, TooFewSlidesAndTooSmallALimit)

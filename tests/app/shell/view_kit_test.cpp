@@ -1,3 +1,4 @@
+#include "kit/activity_indicator.h"
 #include "kit/chip.h"
 #include "shell_fixture.h"
 #include "kit/next_step.h"
@@ -15,7 +16,6 @@
 #include <QImage>
 #include <QLocale>
 #include <QMessageBox>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -148,7 +148,7 @@ TEST(NextStep, RunningShowsProgressAndDisablesTheButton)
     int calls = 0;
     NextStep step(QStringLiteral("Create a plan for Lumen"), QStringLiteral("Open Lumen"), true, [&] { ++calls; });
     present(step, {600, 80});
-    auto* progress = step.findChild<QProgressBar*>();
+    auto* progress = step.findChild<ActivityIndicator*>();
     ASSERT_TRUE(progress);
     EXPECT_TRUE(progress->isVisible());
     EXPECT_FALSE(step.button()->isEnabled());

@@ -91,6 +91,23 @@ TEST(PostStudio, OpensInTheModeItsPostCalls)
     }
 }
 
+TEST(PostStudio, ANewPostShowsTheProductIconOnlyWhenThereIsOne)
+{
+    for (const bool productIcon : {true, false}) {
+        SCOPED_TRACE(productIcon ? "with a product icon" : "without a product icon");
+        Studio fixture;
+        if (!productIcon)
+            fixture.product.iconPNG.reset();
+        const GrowthAction action = PostIdeasFixture::action();
+        ASSERT_TRUE(fixture.actions.save(action));
+        const auto studio = fixture.open(action);
+        const std::optional<PostImage> expected
+            = productIcon ? std::optional<PostImage>(PostImage{PostImage::Source::icon}) : std::nullopt;
+        EXPECT_EQ(studio->post().callToAction.image, expected);
+        EXPECT_EQ(studio->post().callToAction.headline, u"Try "_qs + fixture.product.name);
+    }
+}
+
 TEST(PostStudio, PlatformsAndPreviewFollowThePost)
 {
     Studio fixture;
@@ -315,6 +332,35 @@ TEST(PostStudio, ExportsIntoANewDatedFolderEachTime)
     EXPECT_GT(stored.post->updatedAt.seconds, action.post->updatedAt.seconds);
 }
 
+TEST(PostStudio, EachPlatformsReportSpeaksOnlyOfThatPlatform)
+{
+    Studio fixture;
+    // X's own caption is too long for X, and no first comment is written:
+    // both are X's matters, or every chosen platform's, never Instagram's alone.
+    const GrowthAction action = edited(writtenAction(), [](SocialPost& p) { p.captions.insert(u"x"_qs, QString(300, u'a')); });
+    ASSERT_TRUE(fixture.actions.save(action));
+    auto studio = fixture.open(action);
+    const QTemporaryDir exports;
+    fixture.exportFolder = exports.path();
+
+    studio->exportAll();
+    ASSERT_TRUE(Studio::settle(*studio));
+    ASSERT_FALSE(studio->error()) << studio->error()->toStdString();
+    ASSERT_EQ(fixture.revealed.size(), 1);
+    const QDir folder(fixture.revealed.first());
+    for (const char* platform : {"Instagram", "X"}) {
+        SCOPED_TRACE(platform);
+        QFile check(folder.filePath(QString::fromLatin1(platform) + u"/export-check.txt"_qs));
+        ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(check.readAll());
+        const QString suggestions = text.section(u"Editorial suggestions\n\n"_qs, 1);
+        // The post's own editorial findings are there, those of the chosen platforms are not.
+        EXPECT_TRUE(suggestions.contains(u"Show the product. Add a screenshot or photo to at least one slide"_qs)) << text.toStdString();
+        EXPECT_FALSE(suggestions.contains(u"The X caption is 300 of 280 characters"_qs)) << text.toStdString();
+        EXPECT_FALSE(suggestions.contains(u"Write a first comment"_qs)) << text.toStdString();
+    }
+}
+
 TEST(PostStudio, AFailedExportLeavesNothingAndSaysWhy)
 {
     Studio fixture;
@@ -473,12 +519,12 @@ TEST(StudioExport, APlatformThatFailsTakesTheWholeExportWithIt)
 
     // An empty folder of the name is never reused.
     QDir(dir.path()).mkdir(u"P post 2026-03-05"_qs);
-    const StudioExport::Outcome outcome = StudioExport::writeAll(dir.path(), u"P post 2026-03-05"_qs, post, platforms, {}, {});
+    const StudioExport::Outcome outcome = StudioExport::writeAll(dir.path(), u"P post 2026-03-05"_qs, post, platforms, {});
     ASSERT_TRUE(outcome.failure);
     EXPECT_TRUE(outcome.failure->startsWith(u"X, output 1"_qs)) << outcome.failure->toStdString();
     EXPECT_EQ(entries(dir.path()), QStringList{u"P post 2026-03-05"_qs});
     EXPECT_TRUE(entries(QDir(dir.path()).filePath(u"P post 2026-03-05"_qs)).isEmpty());
 
-    EXPECT_EQ(StudioExport::writeAll(dir.path(), u"none"_qs, post, {}, {}, {}).failure, u"Choose a destination before exporting."_qs);
+    EXPECT_EQ(StudioExport::writeAll(dir.path(), u"none"_qs, post, {}, {}).failure, u"Choose a destination before exporting."_qs);
     EXPECT_EQ(StudioExport::baseName(u"A/B: C"_qs, QDate(2026, 3, 5)), u"A B  C post 2026-03-05"_qs);
 }

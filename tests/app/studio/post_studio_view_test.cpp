@@ -7,7 +7,9 @@
 #include "host/app_environment.h"
 #include "host/view_table.h"
 #include "kit/growing_text_edit.h"
+#include "posts/post_fitting.h"
 #include "posts/post_ideas_output.h"
+#include "posts/social_platforms.h"
 #include "studio/caption_editor.h"
 #include "studio/idea_card.h"
 #include "studio/ideas_gallery.h"
@@ -56,8 +58,10 @@ struct Sheet {
     QTemporaryDir exports;
     std::unique_ptr<PostStudioView> view;
 
-    explicit Sheet(const GrowthAction& action, QSize size = {1040, 700})
+    explicit Sheet(const GrowthAction& action, QSize size = {1040, 700}, bool productIcon = true)
     {
+        if (!productIcon)
+            fixture.product.iconPNG.reset();
         EXPECT_TRUE(fixture.actions.save(action));
         fixture.exportFolder = exports.path();
         view = std::make_unique<PostStudioView>(*fixture.stored(action.id), fixture.product, fixture.actions.actions(),
@@ -148,7 +152,7 @@ TEST(PostStudioView, AnIdeaBecomesThePostAndIsEditedInPlace)
     ASSERT_TRUE(sheet.studio().post().hook.image);
     EXPECT_EQ(sheet.studio().post().hook.image->source, PostImage::Source::icon);
     EXPECT_EQ(sheet.studio().post().hook.layout, PostLayout::inset);
-    EXPECT_EQ(editor->pictureMenu()->text(), u"Change Picture"_qs);
+    EXPECT_EQ(editor->pictureMenu()->text(), u"Change Icon"_qs);
 
     // Done stores the edited post and closes the sheet.
     QTest::mouseClick(view.doneButton(), Qt::LeftButton);
@@ -268,6 +272,74 @@ TEST(PostStudioView, PlatformsAreChosenAndTheExportIsReviewedAndWritten)
     EXPECT_TRUE(QFileInfo::exists(QDir(sheet.fixture.revealed[0]).filePath(u"X/caption.txt"_qs)));
     EXPECT_TRUE(view.doneButton()->isEnabled());
     EXPECT_EQ(view.footerNote()->text(), QString::fromUtf8(PostStudioView::exportNote));
+}
+
+TEST(PostStudioView, AnIdeaIsExportedAsItComesWithOrWithoutAProductIcon)
+{
+    // A product made in the app has no icon; only the companion gives one.
+    for (const bool productIcon : {true, false}) {
+        SCOPED_TRACE(productIcon ? "with a product icon" : "without a product icon");
+        Sheet sheet(actionWithIdeas(), {1040, 700}, productIcon);
+        PostStudioView& view = *sheet.view;
+        QTest::mouseClick(view.gallery()->cards()[0]->useButton(), Qt::LeftButton);
+        ASSERT_TRUE(TestSupport::processEventsUntil([&] { return sheet.studio().mode() == StudioMode::edit; }));
+
+        // The call to action shows the icon only when there is one to show.
+        const PostSlide closing = sheet.studio().post().callToAction;
+        ASSERT_EQ(closing.image.has_value(), productIcon);
+        if (productIcon) {
+            EXPECT_EQ(closing.image->source, PostImage::Source::icon);
+        }
+        sheet.select({PostSelection::Kind::callToAction});
+        auto* editor = editorAs<SlideEditor>(view);
+        ASSERT_TRUE(editor);
+        EXPECT_EQ(editor->pictureMenu()->text(), productIcon ? u"Change Icon"_qs : u"Add Picture"_qs);
+
+        // Exported without touching a slide.
+        EXPECT_EQ(sheet.studio().post().platformIDs, (QList<QString>{u"instagram"_qs, u"x"_qs}));
+        QTest::mouseClick(view.exportButton(), Qt::LeftButton);
+        ASSERT_TRUE(Studio::settle(sheet.studio()));
+        ASSERT_EQ(sheet.fixture.reviews.size(), 1);
+        EXPECT_EQ(sheet.fixture.reviews[0].requirements, QList<QString>{}) << sheet.fixture.reviews[0].text().toStdString();
+        EXPECT_FALSE(sheet.studio().error()) << sheet.studio().error().value_or(QString()).toStdString();
+        ASSERT_EQ(sheet.fixture.revealed.size(), 1);
+        const QDir written(sheet.fixture.revealed[0]);
+        const QList<PostFrame> frames = PostFitting::frames(sheet.studio().post(), SocialPlatforms::platform(u"instagram")->maxItems);
+        for (qsizetype n = 1; n <= frames.size(); ++n)
+            EXPECT_TRUE(QFileInfo::exists(written.filePath(QStringLiteral("Instagram/%1.jpg").arg(n, 2, 10, QLatin1Char('0'))))) << n;
+        EXPECT_TRUE(QFileInfo::exists(written.filePath(u"X/caption.txt"_qs)));
+    }
+}
+
+TEST(PostStudioView, ThePictureMenuNamesThePictureTheSlideHolds)
+{
+    struct Case {
+        const char* name;
+        std::optional<PostImage> image;
+        const char* title;
+    };
+    const Case cases[] = {
+        {"none", std::nullopt, "Add Picture"},
+        {"product icon", PostImage{PostImage::Source::icon}, "Change Icon"},
+        {"screenshot", PostImage{PostImage::Source::screenshot, u"shot.png"_qs}, "Change Screenshot"},
+        {"own file", PostImage{PostImage::Source::file, u"photo.jpg"_qs}, "Change Picture"},
+    };
+    for (const bool productIcon : {true, false}) {
+        Sheet sheet(actionWithIdeas(), {1040, 700}, productIcon);
+        sheet.studio().use(sheet.studio().post().concepts[0]);
+        sheet.select({PostSelection::Kind::hook});
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (productIcon ? " with a product icon" : " without a product icon"));
+            sheet.studio().editPost([&](SocialPost& post) { post.hook.image = c.image; });
+            QCoreApplication::processEvents();
+            auto* editor = editorAs<SlideEditor>(*sheet.view);
+            ASSERT_TRUE(editor);
+            EXPECT_EQ(editor->pictureMenu()->text(), QString::fromUtf8(c.title));
+            // An icon the product does not have is drawn as no picture, and the editor says so.
+            const bool unshown = c.image && c.image->source == PostImage::Source::icon && !productIcon;
+            EXPECT_EQ(editor->iconNote()->isVisibleTo(editor), unshown);
+        }
+    }
 }
 
 TEST(PostStudioView, PicturesInThreeSizesLightAndDark)

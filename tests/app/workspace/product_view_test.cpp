@@ -3,6 +3,7 @@
 #include "data/action_store.h"
 #include "data/product_store.h"
 #include "host/router.h"
+#include "kit/activity_indicator.h"
 #include "kit/next_step.h"
 #include "kit/page.h"
 #include "kit/plain_button.h"
@@ -18,6 +19,8 @@
 #include "research/finding_sheet.h"
 #include "tests/app/workspace/workspace_fixture.h"
 #include "tests/support/event_wait.h"
+#include "tests/support/scripted_provider.h"
+#include "view_pictures.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -25,11 +28,14 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+
+#include <future>
 
 using namespace Quillstar;
 using namespace WorkspaceTest;
@@ -106,6 +112,29 @@ private:
     std::unique_ptr<ProductView> m_view;
 };
 
+// An AI job that runs until the test lets it end, then fails.
+struct HeldJob {
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::shared_ptr<TestSupport::ScriptedProvider> provider = std::make_shared<TestSupport::ScriptedProvider>(
+        QSCore::AIConnection{}, QSAgents::ProviderAvailability::ready({}),
+        [released = released](const QSAgents::AgentRequest&,
+                              const QSCore::CancelToken&) -> QSAgents::AgentResult<QSAgents::AgentResponse> {
+            released.wait();
+            return QSAgents::AgentError::failed(QStringLiteral("The vendor is down."));
+        });
+};
+
+// The texts of the Plan tab's empty state, top to bottom.
+QStringList emptyStateTexts(QWidget* root)
+{
+    QStringList texts;
+    if (QWidget* empty = root->findChild<QWidget*>(QStringLiteral("emptyState")))
+        for (TextLabel* label : empty->findChildren<TextLabel*>())
+            texts.append(label->text());
+    return texts;
+}
+
 QPushButton* confirmButton(QMessageBox* box, const QString& text)
 {
     for (QAbstractButton* button : box->buttons()) {
@@ -163,6 +192,61 @@ TEST(ProductView, ResearchChannelsEndToEndShowsFindingsAndGeneratesAPlan)
     EXPECT_EQ(s.plans.preview()->actions.front().title, "Answer three questions");
     s.settle();
     EXPECT_TRUE(view.planTab()->createPlanButton()->isEnabled());
+}
+
+TEST(ProductView, WhileAJobRunsTheCardAndThePlanSaySo)
+{
+    Screen s;
+    ProductView& view = s.view();
+    const auto card = [&] { return view.findChild<NextStep*>(QStringLiteral("nextStep")); };
+    const QStringList idlePlan{u"No actions yet"_qs, u"Create a four-week plan from your selected channels, or add an action yourself."_qs};
+    ASSERT_TRUE(card());
+    EXPECT_TRUE(visible<ActivityIndicator>(card()).isEmpty());
+
+    struct Job {
+        const char* name;
+        std::function<void(HeldJob&)> start;
+        std::function<bool()> running;
+        const char* button;
+        QStringList planWhileRunning;
+    };
+    const Job jobs[] = {
+        {"research", [&](HeldJob& job) { ASSERT_TRUE(s.research.run(s.product, job.provider)); },
+         [&] { return s.research.running(); }, "Research Channels", idlePlan},
+        {"plan", [&](HeldJob& job) { s.plans.generate(s.product, s.research.findings(), job.provider); },
+         [&] { return s.plans.running(); }, "Create Plan",
+         {u"Making a plan…"_qs, u"A four-week plan is being made from the selected channels. You review its actions before they are added."_qs}},
+    };
+    for (const Job& job : jobs) {
+        SCOPED_TRACE(job.name);
+        if (QString::fromLatin1(job.name) == u"plan"_qs) {
+            ASSERT_TRUE(s.research.save(ResearchTest::finding(s.product.id, "Sea Kayak Forum", ResearchStatus::planned)));
+            s.settle();
+        }
+        ASSERT_TRUE(card());
+        EXPECT_EQ(card()->button()->text(), QString::fromLatin1(job.button));
+        EXPECT_EQ(emptyStateTexts(&view), idlePlan);
+
+        HeldJob held;
+        job.start(held);
+        s.settle();
+        ASSERT_TRUE(card());
+        EXPECT_TRUE(card()->running());
+        EXPECT_FALSE(card()->button()->isEnabled());
+        // The card turns a wheel, not a bar that reads as finished.
+        EXPECT_EQ(visible<ActivityIndicator>(card()).size(), 1);
+        EXPECT_TRUE(visible<QProgressBar>(card()).isEmpty());
+        EXPECT_EQ(emptyStateTexts(&view), job.planWhileRunning);
+        ViewPictures::take(view, QStringLiteral("product-%1-running").arg(QString::fromLatin1(job.name)));
+
+        held.release.set_value();
+        ASSERT_TRUE(TestSupport::processEventsUntil([&] { return !job.running(); }));
+        s.settle();
+        ASSERT_TRUE(card());
+        EXPECT_FALSE(card()->running());
+        EXPECT_TRUE(visible<ActivityIndicator>(card()).isEmpty());
+        EXPECT_EQ(emptyStateTexts(&view), idlePlan);
+    }
 }
 
 TEST(ProductView, RestartAsksFirstThenReschedulesAndSelectsThePlanTab)
