@@ -80,26 +80,27 @@ void WrittenPictures::removeAll()
 
 RestoredPictures restore(const WorkArchive& archive, const QList<GrowthAction>& actions, const QString& folder)
 {
-    // Each action is encoded on its own, and only those that refer to a
-    // picture are kept in that form: a large export is never held twice over.
+    // Pictures live in the posts: only a post is encoded, and kept in that
+    // form only when it refers to a picture, so a large action or export is
+    // never held twice over.
     struct Referring {
         qsizetype index;
-        QJsonValue json;
+        QJsonValue post;
     };
     QList<Referring> referring;
     QSet<QString> allReferences;
     for (qsizetype i = 0; i < actions.size(); ++i) {
-        QJsonValue json;
+        QJsonValue post;
         try {
-            json = QSCore::Json::write(actions[i]);
+            post = postJson(actions[i]);
         } catch (const QSCore::Json::EncodeError&) {
             throw WorkImportError::unreadable(actionsPart);
         }
-        const QSet<QString> names = WorkPictures::references(json);
+        const QSet<QString> names = WorkPictures::references(post);
         if (names.isEmpty())
             continue;
         allReferences.unite(names);
-        referring.append({i, std::move(json)});
+        referring.append({i, std::move(post)});
     }
 
     QStringList references = allReferences.values();
@@ -130,14 +131,16 @@ RestoredPictures restore(const WorkArchive& archive, const QList<GrowthAction>& 
 
     // An action whose pictures all stay where they were is returned as given.
     for (const Referring& action : std::as_const(referring)) {
-        const QSet<QString> own = WorkPictures::references(action.json);
+        const QSet<QString> own = WorkPictures::references(action.post);
         if (std::none_of(own.cbegin(), own.cend(), [&](const QString& name) { return names.contains(name); }))
             continue;
+        SocialPost post;
         try {
-            QSCore::Json::read(replacing(action.json, names), restored.actions[action.index]);
+            QSCore::Json::read(replacing(action.post, names), post);
         } catch (const QSCore::Json::DecodeError&) {
             throw WorkImportError::unreadable(actionsPart);
         }
+        restored.actions[action.index].post = std::move(post);
     }
     return restored;
 }
