@@ -184,7 +184,11 @@ void QuillstarApp::exportReport()
 
 void QuillstarApp::startRestore()
 {
-    WorkActions::startRestore(m_router, panelParent());
+    // One at a time: the command again while an export is read does nothing.
+    if (m_restoring)
+        return;
+    m_restoring = true;
+    WorkActions::startRestore(m_router, panelParent(), [this] { m_restoring = false; });
 }
 
 void QuillstarApp::startupTask()

@@ -87,6 +87,7 @@ private:
     // "Restore from Export…": asks for an export and holds it for the
     // main window's confirmation.
     void startRestore();
+    bool m_restoring = false;
     // The window a command's panel belongs to: the active one, else the main window.
     QWidget* panelParent() const;
 

@@ -212,8 +212,8 @@ void RootView::updateRestore()
     // The dialog clears the router's archive as it closes, before its
     // button's action runs: the action holds on to it.
     m_restoring = makeRestoreConfirmation(WorkActions::restoreMessage(environment, *archive),
-                                          [environment, held = *m_environment.router->restore()] {
-                                              WorkActions::restore(environment, *held.get<WorkArchive>());
+                                          [this, environment, held = *m_environment.router->restore()] {
+                                              WorkActions::restore(environment, *held.get<WorkArchive>(), sheetParent());
                                           },
                                           sheetParent());
     present(m_restoring, [this] {

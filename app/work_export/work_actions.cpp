@@ -1,6 +1,7 @@
 #include "work_actions.h"
 
 #include "product_deletion.h"
+#include "work_busy_indicator.h"
 #include "work_import_panel.h"
 #include "work_pictures.h"
 #include "work_restore.h"
@@ -29,13 +30,18 @@ WorkStoreSet workStores(const AppEnvironment& environment)
             *environment.schedules};
 }
 
-void startRestore(Router& router, QWidget* parent)
+void startRestore(Router& router, QWidget* parent, std::function<void()> finished)
 {
-    auto result = WorkImportPanel::startRestore(parent);
-    if (result.archive)
-        router.setRestore(Payload::of(std::move(*result.archive)));
-    else if (result.errorMessage)
-        router.setErrorMessage(std::move(result.errorMessage));
+    // The router receives the outcome: it lives as long as the application.
+    WorkImportPanel::startRestore(&router, parent,
+                                  [router = &router, finished = std::move(finished)](WorkImport::Opened opened) {
+                                      if (opened.archive)
+                                          router->setRestore(Payload::of(std::move(*opened.archive)));
+                                      else if (opened.errorMessage)
+                                          router->setErrorMessage(std::move(opened.errorMessage));
+                                      if (finished)
+                                          finished();
+                                  });
 }
 
 const WorkArchive* waitingRestore(const Router& router)
@@ -48,14 +54,19 @@ QString restoreMessage(const AppEnvironment& environment, const WorkArchive& arc
     return WorkRestore::confirmationMessage(WorkRestore::additions(archive, workStores(environment)));
 }
 
-void restore(const AppEnvironment& environment, const WorkArchive& archive)
+void restore(const AppEnvironment& environment, const WorkArchive& archive, QWidget* parent)
 {
     const QString pictures = QDir(AppData::directory()).filePath(QString::fromLatin1(WorkPictures::folderName));
-    const WorkRestore::Outcome outcome = WorkRestore::restore(archive, workStores(environment), pictures);
-    if (outcome.errorMessage)
-        environment.router->setErrorMessage(outcome.errorMessage);
-    if (outcome.selection)
-        environment.router->setSelection(SidebarItem::product(*outcome.selection));
+    Router* router = environment.router;
+    QPointer<QProgressDialog> progress = WorkBusyIndicator::open(parent, WorkImportPanel::title, restoringLabel);
+    // The router receives the outcome: the stores outlive it.
+    WorkRestore::start(router, archive, workStores(environment), pictures, [router, progress](WorkRestore::Outcome outcome) {
+        delete progress.data();
+        if (outcome.errorMessage)
+            router->setErrorMessage(outcome.errorMessage);
+        if (outcome.selection)
+            router->setSelection(SidebarItem::product(*outcome.selection));
+    });
 }
 
 } // namespace Quillstar::WorkActions

@@ -1,12 +1,11 @@
 #include "work_export_panel.h"
 
+#include "work_busy_indicator.h"
 #include "work_export.h"
 #include "kit/file_panel.h"
 
 #include <QDir>
 #include <QFileDialog>
-#include <QPointer>
-#include <QProgressDialog>
 #include <QStandardPaths>
 
 namespace Quillstar::WorkExportPanel {
@@ -15,7 +14,6 @@ namespace {
 
 const QString jsonFilter = QStringLiteral("JSON (*.json)");
 const QString jsonSuffix = QStringLiteral("json");
-constexpr int progressDelay = 500; // milliseconds
 
 } // namespace
 
@@ -39,11 +37,7 @@ std::optional<QString> chooseLocation(QWidget* parent)
 
 void exportWork(QObject* receiver, QWidget* parent, WorkExport::Finished finished)
 {
-    // A busy indicator, shown only when the export takes longer than a glance.
-    QPointer<QProgressDialog> progress = new QProgressDialog(QString::fromUtf8(progressLabel), QString(), 0, 0, parent);
-    progress->setWindowTitle(QString::fromLatin1(title));
-    progress->setWindowModality(Qt::WindowModal);
-    progress->setMinimumDuration(progressDelay);
+    QPointer<QProgressDialog> progress = WorkBusyIndicator::open(parent, title, progressLabel);
     const auto choose = [parent = QPointer<QWidget>(parent), progress] {
         if (progress)
             progress->cancel();

@@ -4,157 +4,244 @@
 #include "work_import_error.h"
 #include "work_pictures.h"
 
-#include "core/json_codec.h"
+#include "core/background_task.h"
+#include "core/json_reader.h"
+#include "core/json_text.h"
+#include "slide_render/render_output.h"
 
-#include <QBuffer>
 #include <QFile>
-#include <QImageReader>
-#include <QJsonArray>
-#include <QJsonObject>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
+#include <string_view>
 #include <system_error>
 
 namespace Quillstar::WorkImport {
 
 namespace {
 
-const QString formatKey = QStringLiteral("format");
-const QString versionKey = QStringLiteral("version");
-const QString dataKey = QStringLiteral("data");
-const QString postImagesKey = QStringLiteral("postImages");
+using QSCore::Json::DecodeError;
+using QSCore::Json::Reader;
+using QSCore::Json::Text;
+using Kind = Reader::Kind;
 
-// Keys of the sections, as the export names them.
-const QString productsKey = QStringLiteral("products");
-const QString actionsKey = QStringLiteral("actions");
-const QString researchKey = QStringLiteral("research");
-const QString measurementsKey = QStringLiteral("measurements");
-const QString schedulesKey = QStringLiteral("schedules");
+constexpr std::string_view formatKey = "format";
+constexpr std::string_view versionKey = "version";
+constexpr std::string_view dataKey = "data";
+constexpr std::string_view postImagesKey = "postImages";
+constexpr std::string_view actionsKey = "actions";
 
-// The version as an exact integer; nothing for 2.5, a text or 1e300.
-std::optional<qint64> exactInteger(const QJsonValue& value)
+// The sections, in the order their failures are reported.
+constexpr std::string_view sectionKeys[] = {"products", "actions", "research", "measurements", "schedules"};
+constexpr qsizetype sectionCount = std::size(sectionKeys);
+
+WorkImportError picturesUnreadable()
+{
+    return WorkImportError::unreadable(QString::fromLatin1(WorkImportError::postPictures));
+}
+
+// The version as an exact integer; nothing for 2.5 or 1e300.
+std::optional<qint64> exactInteger(double number)
 {
     // Beyond 2^53 a JSON number no longer tells one integer from the next.
     constexpr double largestExact = 9007199254740992.0;
-    if (!value.isDouble())
-        return std::nullopt;
-    const double number = value.toDouble();
     if (!std::isfinite(number) || std::trunc(number) != number || std::abs(number) > largestExact)
         return std::nullopt;
     return qint64(number);
 }
 
-// True when the bytes decode as a picture. A large picture is decoded
-// straight at a reduced size, so a small file that unpacks to a huge bitmap
-// never takes that memory.
-bool isPicture(const QByteArray& bytes)
+// What the first walk finds. A member that appears twice counts as it
+// appears last, as a parsed object would hold it.
+struct Outline {
+    bool isExport = false; // the format's text, a data object
+    std::optional<qint64> version;
+    QSet<QString> references; // the picture names the actions refer to
+};
+
+// The first walk reads every value of the text, so a text that is not JSON
+// fails here, before anything is decoded.
+Outline outline(const Text& text)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > pictureTestPixels || size.height() > pictureTestPixels))
-        reader.setScaledSize(size.scaled(pictureTestPixels, pictureTestPixels, Qt::KeepAspectRatio).expandedTo({1, 1}));
-    return !reader.read().isNull();
+    bool formatMatches = false;
+    bool dataIsObject = false;
+    Outline found;
+    Reader in(text);
+    if (in.kind() != Kind::object)
+        return found;
+    in.beginObject();
+    std::string_view key;
+    while (in.nextKey(key)) {
+        if (key == formatKey) {
+            formatMatches = in.kind() == Kind::string && in.utf8() == WorkExport::format;
+        } else if (key == versionKey) {
+            found.version = in.kind() == Kind::number ? exactInteger(in.number()) : std::nullopt;
+        } else if (key == dataKey) {
+            dataIsObject = in.kind() == Kind::object;
+            found.references.clear();
+            if (dataIsObject) {
+                in.beginObject();
+                while (in.nextKey(key)) {
+                    if (key == actionsKey)
+                        found.references = WorkPictures::references(in);
+                    else
+                        in.skip();
+                }
+            }
+        }
+        // Whatever was not read above is checked and passed over here.
+        in.passOver(1);
+    }
+    in.finish();
+    found.isExport = formatMatches && dataIsObject;
+    return found;
 }
 
-QMap<QString, QByteArray> readPictures(const QJsonObject& top)
+// True when the bytes decode as a picture, with the decoder the slides use.
+// It reads a large picture straight at a reduced size, so a small file that
+// unpacks to a huge bitmap never takes that memory, and refuses from its
+// header one with more pixels than it takes at all.
+bool isPicture(const QByteArray& bytes)
 {
+    return !SlideRender::RenderOutput::loadImage(bytes, pictureTestPixels).isNull();
+}
+
+QMap<QString, QByteArray> readPictures(Reader& in)
+{
+    if (in.kind() != Kind::object)
+        throw picturesUnreadable();
     QMap<QString, QByteArray> pictures;
-    if (!top.contains(postImagesKey))
-        return pictures;
-    const QJsonValue value = top.value(postImagesKey);
-    const auto fail = [] { return WorkImportError::unreadable(QString::fromLatin1(WorkImportError::postPictures)); };
-    if (!value.isObject())
-        throw fail();
-    const QJsonObject images = value.toObject();
-    for (auto it = images.constBegin(); it != images.constEnd(); ++it) {
-        if (!WorkPictures::isValidName(it.key()))
-            throw fail();
+    in.beginObject();
+    std::string_view key;
+    while (in.nextKey(key)) {
+        QString name = in.keyText(key);
+        if (!WorkPictures::isValidName(name) || in.kind() != Kind::string)
+            throw picturesUnreadable();
         QByteArray bytes;
         try {
-            QSCore::Json::read(it.value(), bytes); // strict, padded standard base64
-        } catch (const QSCore::Json::DecodeError&) {
-            throw fail();
+            QSCore::Json::take(in, bytes); // strict, padded standard base64
+        } catch (const DecodeError&) {
+            throw picturesUnreadable();
         }
         if (!isPicture(bytes))
-            throw fail();
-        pictures.insert(it.key(), std::move(bytes));
+            throw picturesUnreadable();
+        pictures.insert(std::move(name), std::move(bytes));
     }
     return pictures;
 }
 
-// A section as records; an absent one leaves `out` empty.
+// A section as records. False, with the rest of the value passed over, when
+// it cannot be read as them.
 template <class T>
-void readSection(const QJsonObject& data, const QString& key, T& out)
+bool readSection(Reader& in, T& out)
 {
-    if (!data.contains(key))
-        return;
-    const QJsonValue value = data.value(key);
+    const Kind kind = in.kind();
+    if (kind != Kind::array && kind != Kind::object)
+        return false;
+    const qsizetype depth = in.depth();
+    T records{};
     try {
-        if (!value.isArray() && !value.isObject())
-            throw QSCore::Json::DecodeError(QStringLiteral("is not a list or an object"));
-        QSCore::Json::read(value, out);
-    } catch (const QSCore::Json::DecodeError&) {
-        throw WorkImportError::unreadable(key);
+        QSCore::Json::take(in, records);
+    } catch (const DecodeError&) {
+        if (in.broken())
+            throw;
+        in.passOver(depth);
+        return false;
+    }
+    out = std::move(records);
+    return true;
+}
+
+bool readSection(Reader& in, qsizetype section, WorkArchive& archive)
+{
+    switch (section) {
+    case 0: return readSection(in, archive.products);
+    case 1: return readSection(in, archive.actions);
+    case 2: return readSection(in, archive.research);
+    case 3: return readSection(in, archive.measurements);
+    default: return readSection(in, archive.schedules);
     }
 }
 
-} // namespace
-
-WorkArchive read(const QByteArray& bytes)
+// The second walk: the pictures and the sections. The pictures are checked
+// before the sections, whatever the order of the text: the first section
+// that cannot be read is reported only once every picture passed.
+WorkArchive content(const Text& text)
 {
-    QJsonValue parsed;
-    try {
-        parsed = QSCore::Json::parse(bytes);
-    } catch (const QSCore::Json::DecodeError&) {
-        throw WorkImportError::notAnExport();
-    }
-    const QJsonObject top = parsed.toObject();
-    const auto version = exactInteger(top.value(versionKey));
-    if (!parsed.isObject() || top.value(formatKey) != QJsonValue(QString::fromLatin1(WorkExport::format)) || !version
-        || !top.value(dataKey).isObject())
-        throw WorkImportError::notAnExport();
-    if (*version != 1 && *version != 2)
-        throw WorkImportError::unsupportedVersion();
-
     WorkArchive archive;
-    archive.postImages = readPictures(top);
-
-    // Every name an action refers to must be a bare file name, pictures
-    // carried or not: the restore turns them into file names.
-    const QJsonObject data = top.value(dataKey).toObject();
-    for (const QString& name : WorkPictures::references(data.value(actionsKey))) {
-        if (!WorkPictures::isValidName(name))
-            throw WorkImportError::unreadable(QString::fromLatin1(WorkImportError::postPictures));
+    QMap<QString, QByteArray> pictures;
+    std::array<bool, sectionCount> readable{};
+    readable.fill(true);
+    Reader in(text);
+    in.beginObject();
+    std::string_view key;
+    while (in.nextKey(key)) {
+        if (key == postImagesKey) {
+            pictures = readPictures(in);
+        } else if (key == dataKey && in.kind() == Kind::object) {
+            // A member that appears again counts as it appears last.
+            archive = {};
+            readable.fill(true);
+            in.beginObject();
+            while (in.nextKey(key)) {
+                const auto section = std::find(std::begin(sectionKeys), std::end(sectionKeys), key) - sectionKeys;
+                if (section == sectionCount)
+                    in.skip();
+                else
+                    readable[section] = readSection(in, section, archive);
+            }
+        } else {
+            in.skip();
+        }
     }
-
-    readSection(data, productsKey, archive.products);
-    readSection(data, actionsKey, archive.actions);
-    readSection(data, researchKey, archive.research);
-    readSection(data, measurementsKey, archive.measurements);
-    readSection(data, schedulesKey, archive.schedules);
+    in.finish();
+    for (qsizetype section = 0; section < sectionCount; ++section) {
+        if (!readable[section]) {
+            const std::string_view name = sectionKeys[section];
+            throw WorkImportError::unreadable(QString::fromLatin1(name.data(), qsizetype(name.size())));
+        }
+    }
+    archive.postImages = std::move(pictures);
     return archive;
 }
 
-WorkArchive readFile(const QString& path)
+WorkArchive read(const Text& text)
 {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(QFile::encodeName(path).toStdString(), error);
-    if (!error && size > std::uintmax_t(WorkExport::maximumSize))
+    Outline found;
+    try {
+        found = outline(text);
+    } catch (const DecodeError&) {
         throw WorkImportError::notAnExport();
+    }
+    if (!found.isExport || !found.version)
+        throw WorkImportError::notAnExport();
+    if (*found.version != 1 && *found.version != 2)
+        throw WorkImportError::unsupportedVersion();
+    // Every name an action refers to must be a bare file name, pictures
+    // carried or not: the restore turns them into file names.
+    for (const QString& name : found.references) {
+        if (!WorkPictures::isValidName(name))
+            throw picturesUnreadable();
+    }
+    try {
+        return content(text);
+    } catch (const DecodeError&) {
+        throw WorkImportError::notAnExport(); // the first walk read the same text whole
+    }
+}
 
+// A file without a size the system can tell (a pipe, a device), read in
+// chunks up to one byte past the limit: that tells one that fits from one
+// that does not.
+Text readUnsized(const QString& path)
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw WorkImportError::fileError(file.errorString());
-    // Read in chunks up to one byte past the limit: that tells a file that
-    // grew, or one without a size such as a device, from one that fits.
     constexpr qint64 chunk = 1 << 20;
     QByteArray bytes;
-    if (!error)
-        bytes.reserve(qsizetype(size));
     while (bytes.size() <= WorkExport::maximumSize) {
         const QByteArray more = file.read(std::min(chunk, WorkExport::maximumSize + 1 - bytes.size()));
         if (file.error() != QFileDevice::NoError)
@@ -165,15 +252,46 @@ WorkArchive readFile(const QString& path)
     }
     if (bytes.size() > WorkExport::maximumSize)
         throw WorkImportError::notAnExport();
-    return read(bytes);
+    return Text::copy(bytes);
 }
 
-std::optional<WorkArchive> choose(const ChooseFile& chooseFile)
+} // namespace
+
+WorkArchive read(const QByteArray& bytes)
 {
-    const auto path = chooseFile();
-    if (!path || path->isEmpty())
-        return std::nullopt;
-    return readFile(*path);
+    return read(Text::copy(bytes));
+}
+
+WorkArchive readFile(const QString& path)
+{
+    const std::string name = QFile::encodeName(path).toStdString();
+    std::error_code error;
+    const auto status = std::filesystem::status(name, error);
+    if (error || status.type() != std::filesystem::file_type::regular)
+        return read(readUnsized(path));
+    if (const auto size = std::filesystem::file_size(name, error); !error && size > std::uintmax_t(WorkExport::maximumSize))
+        throw WorkImportError::notAnExport();
+    // The file is read once, into the one buffer that the reader walks.
+    auto file = Text::readFile(path, WorkExport::maximumSize);
+    if (file.status == Text::Status::missing)
+        return read(readUnsized(path)); // gone meanwhile: the platform says so
+    if (file.status == Text::Status::failed)
+        throw WorkImportError::fileError(file.reason);
+    return read(file.text);
+}
+
+void open(QObject* receiver, const QString& path, OpenFinished finished)
+{
+    QSCore::startBackgroundTask(
+        receiver,
+        [path](const QSCore::CancelToken&) -> Opened {
+            try {
+                return {readFile(path), std::nullopt};
+            } catch (const WorkImportError& error) {
+                return {std::nullopt, error.message()};
+            }
+        },
+        std::move(finished));
 }
 
 } // namespace Quillstar::WorkImport

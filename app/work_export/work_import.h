@@ -7,15 +7,23 @@
 #include <functional>
 #include <optional>
 
+class QObject;
+
 namespace Quillstar {
 
 // Reading a work export back for a restore. Everything is checked before
 // anything is returned: a file that is not an export, or any part of one that
 // cannot be read, raises a WorkImportError and restores nothing.
+//
+// The text is walked where it lies, without a document tree: once for its
+// outline (the format, the version and the picture names its actions refer
+// to), then once for the records and pictures. Only the archive itself is
+// kept, so a restore holds the file's text and the archive at most.
 namespace WorkImport {
 
 // Each post picture is test-decoded at most this large on its longer side,
-// which bounds what a picture can cost.
+// which bounds what a picture can cost; one whose header declares more
+// pixels than the decoder takes is refused before it is decoded.
 inline constexpr int pictureTestPixels = 2400;
 
 // The archive in the export's bytes. Throws WorkImportError.
@@ -26,12 +34,18 @@ WorkArchive read(const QByteArray& bytes);
 // is read only up to that size. Throws WorkImportError.
 WorkArchive readFile(const QString& path);
 
-// Asked for the export to restore; nothing when the user cancels.
-using ChooseFile = std::function<std::optional<QString>()>;
+// How opening an export ended: the archive to hold for the confirmation, or
+// the sentence to show; neither when the user cancelled.
+struct Opened {
+    std::optional<WorkArchive> archive;
+    std::optional<QString> errorMessage;
+};
+using OpenFinished = std::function<void(Opened)>;
 
-// The restore's open command: the archive of the chosen file, nothing when
-// the user cancels. Throws WorkImportError.
-std::optional<WorkArchive> choose(const ChooseFile& chooseFile);
+// Reads the file at `path` on a worker thread; the main thread never waits
+// for it. `finished` hears the outcome on the main thread, unless `receiver`
+// was destroyed by then. Call on the main thread.
+void open(QObject* receiver, const QString& path, OpenFinished finished);
 
 } // namespace WorkImport
 

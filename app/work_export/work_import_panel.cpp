@@ -1,7 +1,6 @@
 #include "work_import_panel.h"
 
-#include "work_import.h"
-#include "work_import_error.h"
+#include "work_busy_indicator.h"
 #include "kit/file_panel.h"
 
 #include <QFileDialog>
@@ -22,13 +21,21 @@ QFileDialog* make(QWidget* parent)
     return dialog;
 }
 
-Result startRestore(QWidget* parent)
+void startRestore(QObject* receiver, QWidget* parent, WorkImport::OpenFinished finished)
 {
-    try {
-        return {WorkImport::choose([parent] { return FilePanel::run(make(parent)); }), std::nullopt};
-    } catch (const WorkImportError& error) {
-        return {std::nullopt, error.message()};
-    }
+    const auto path = FilePanel::run(make(parent));
+    if (!path || path->isEmpty())
+        return finished({});
+    read(receiver, parent, *path, std::move(finished));
+}
+
+void read(QObject* receiver, QWidget* parent, const QString& path, WorkImport::OpenFinished finished)
+{
+    QPointer<QProgressDialog> progress = WorkBusyIndicator::open(parent, title, readingLabel);
+    WorkImport::open(receiver, path, [progress, finished = std::move(finished)](WorkImport::Opened opened) {
+        delete progress.data();
+        finished(std::move(opened));
+    });
 }
 
 } // namespace Quillstar::WorkImportPanel

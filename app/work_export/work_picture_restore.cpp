@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 namespace Quillstar::WorkPictures {
 
@@ -30,42 +31,85 @@ QString extension(const QString& name)
     return dot > 0 ? name.mid(dot + 1) : QString();
 }
 
-// The files written so far; removed again unless the restore got through.
-class WrittenFiles {
-public:
-    ~WrittenFiles()
-    {
-        if (m_kept)
-            return;
-        for (const QString& path : m_paths)
-            QFile::remove(path);
-    }
-    void add(const QString& path) { m_paths.append(path); }
-    void keep() { m_kept = true; }
-
-private:
-    QStringList m_paths;
-    bool m_kept = false;
-};
-
 } // namespace
 
-QList<GrowthAction> restore(const WorkArchive& archive, const QList<GrowthAction>& actions, const QString& folder)
+WrittenPictures::WrittenPictures(WrittenPictures&& other) noexcept : m_paths(std::exchange(other.m_paths, {})) {}
+
+WrittenPictures& WrittenPictures::operator=(WrittenPictures&& other) noexcept
 {
-    QJsonValue json;
-    try {
-        json = QSCore::Json::write(actions);
-    } catch (const QSCore::Json::EncodeError&) {
-        throw WorkImportError::unreadable(actionsPart);
+    if (this != &other) {
+        removeAll();
+        m_paths = std::exchange(other.m_paths, {});
+    }
+    return *this;
+}
+
+WrittenPictures::~WrittenPictures()
+{
+    removeAll();
+}
+
+void WrittenPictures::add(const QString& name, const QString& path)
+{
+    m_paths.insert(name, path);
+}
+
+void WrittenPictures::keep()
+{
+    m_paths.clear();
+}
+
+void WrittenPictures::keepOnly(const QSet<QString>& names)
+{
+    for (auto it = m_paths.begin(); it != m_paths.end();) {
+        if (names.contains(it.key())) {
+            it = m_paths.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    removeAll();
+}
+
+void WrittenPictures::removeAll()
+{
+    for (const QString& path : std::as_const(m_paths))
+        QFile::remove(path);
+    m_paths.clear();
+}
+
+RestoredPictures restore(const WorkArchive& archive, const QList<GrowthAction>& actions, const QString& folder)
+{
+    // Pictures live in the posts: only a post is encoded, and kept in that
+    // form only when it refers to a picture, so a large action or export is
+    // never held twice over.
+    struct Referring {
+        qsizetype index;
+        QJsonValue post;
+    };
+    QList<Referring> referring;
+    QSet<QString> allReferences;
+    for (qsizetype i = 0; i < actions.size(); ++i) {
+        QJsonValue post;
+        try {
+            post = postJson(actions[i]);
+        } catch (const QSCore::Json::EncodeError&) {
+            throw WorkImportError::unreadable(actionsPart);
+        }
+        const QSet<QString> names = WorkPictures::references(post);
+        if (names.isEmpty())
+            continue;
+        allReferences.unite(names);
+        referring.append({i, std::move(post)});
     }
 
-    QStringList references = WorkPictures::references(json).values();
+    QStringList references = allReferences.values();
     std::sort(references.begin(), references.end());
     // Every name is checked before the first file call: names become file names.
     if (!std::all_of(references.cbegin(), references.cend(), [](const QString& name) { return isValidName(name); }))
         throw WorkImportError::unreadable(QString::fromLatin1(WorkImportError::pictureReferences));
 
-    WrittenFiles written;
+    RestoredPictures restored{actions, {}};
     QHash<QString, QString> names;
     const QDir pictures(folder);
     for (const QString& name : references) {
@@ -81,17 +125,23 @@ QList<GrowthAction> restore(const WorkArchive& archive, const QList<GrowthAction
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit())
             throw WorkImportError::fileError(file.errorString());
-        written.add(path);
+        restored.files.add(fresh, path);
         names.insert(name, fresh);
     }
 
-    QList<GrowthAction> restored;
-    try {
-        QSCore::Json::read(replacing(json, names), restored);
-    } catch (const QSCore::Json::DecodeError&) {
-        throw WorkImportError::unreadable(actionsPart);
+    // An action whose pictures all stay where they were is returned as given.
+    for (const Referring& action : std::as_const(referring)) {
+        const QSet<QString> own = WorkPictures::references(action.post);
+        if (std::none_of(own.cbegin(), own.cend(), [&](const QString& name) { return names.contains(name); }))
+            continue;
+        SocialPost post;
+        try {
+            QSCore::Json::read(replacing(action.post, names), post);
+        } catch (const QSCore::Json::DecodeError&) {
+            throw WorkImportError::unreadable(actionsPart);
+        }
+        restored.actions[action.index].post = std::move(post);
     }
-    written.keep();
     return restored;
 }
 

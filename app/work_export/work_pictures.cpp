@@ -1,15 +1,19 @@
 #include "work_pictures.h"
 
 #include "core/json_codec.h"
+#include "core/json_reader.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
+
+#include <string_view>
 
 namespace Quillstar::WorkPictures {
 
 namespace {
 
-const QString fileNameKey = QStringLiteral("fileName");
+constexpr std::string_view fileNameText = "fileName";
+const QString fileNameKey = QString::fromLatin1(fileNameText.data(), qsizetype(fileNameText.size()));
 
 void collect(const QJsonValue& value, QSet<QString>& names)
 {
@@ -23,6 +27,34 @@ void collect(const QJsonValue& value, QSet<QString>& names)
         const QJsonValue name = object.value(fileNameKey);
         if (name.isString())
             names.insert(name.toString());
+    }
+}
+
+void collect(QSCore::Json::Reader& in, QSet<QString>& names)
+{
+    using Kind = QSCore::Json::Reader::Kind;
+    switch (in.kind()) {
+    case Kind::object: {
+        in.beginObject();
+        std::string_view key;
+        while (in.nextKey(key)) {
+            if (key == fileNameText && in.kind() == Kind::string) {
+                QString name;
+                in.string(name);
+                names.insert(std::move(name));
+            } else {
+                collect(in, names);
+            }
+        }
+        break;
+    }
+    case Kind::array:
+        in.beginArray();
+        while (in.nextItem())
+            collect(in, names);
+        break;
+    default:
+        in.skip();
     }
 }
 
@@ -43,6 +75,13 @@ QSet<QString> references(const QJsonValue& value)
 {
     QSet<QString> names;
     collect(value, names);
+    return names;
+}
+
+QSet<QString> references(QSCore::Json::Reader& in)
+{
+    QSet<QString> names;
+    collect(in, names);
     return names;
 }
 

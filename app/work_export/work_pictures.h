@@ -7,6 +7,10 @@
 #include <QSet>
 #include <QString>
 
+namespace QSCore::Json {
+class Reader;
+}
+
 namespace Quillstar {
 
 // How post pictures are found in work data and which names may become files.
@@ -24,6 +28,10 @@ bool isValidName(QStringView name);
 // Every text held by a "fileName" member, at any depth of the value: that is
 // how a post picture names its file, wherever it sits inside an action.
 QSet<QString> references(const QJsonValue& value);
+
+// The same for the value at hand of a reader, which reads it whole without
+// keeping it. Throws QSCore::Json::DecodeError when the text is not JSON.
+QSet<QString> references(QSCore::Json::Reader& in);
 
 // The picture references of the actions' posts.
 QSet<QString> references(const QList<GrowthAction>& actions);

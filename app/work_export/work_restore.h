@@ -6,7 +6,10 @@
 
 #include <QString>
 #include <QUuid>
+#include <functional>
 #include <optional>
+
+class QObject;
 
 namespace Quillstar {
 
@@ -37,8 +40,20 @@ struct Outcome {
 
 // Works the additions out again, writes their pictures under fresh names in
 // `pictureFolder`, then adds the products, actions, findings, measurements
-// and switched-off schedules, in this order.
+// and switched-off schedules, in this order. A store that fails stops it;
+// when that happens before the actions are stored, their pictures are
+// removed again, so no picture stays that no added action refers to.
 Outcome restore(const WorkArchive& archive, const WorkStoreSet& stores, const QString& pictureFolder);
+
+// The same restore as the window runs it. The additions are worked out and
+// added to the stores on the main thread, and the pictures are written on a
+// worker in between, so the window never waits for the files; nothing is
+// added before they are all written. `finished` hears the outcome on the main
+// thread (at once when there is nothing new), unless `receiver` was destroyed
+// by then; the stores must outlive `receiver`. Call on the main thread.
+using Finished = std::function<void(Outcome)>;
+void start(QObject* receiver, const WorkArchive& archive, const WorkStoreSet& stores, const QString& pictureFolder,
+           Finished finished);
 
 } // namespace WorkRestore
 

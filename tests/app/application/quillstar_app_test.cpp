@@ -23,12 +23,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace Quillstar;
 using namespace ShellTests;
@@ -52,6 +55,16 @@ void answerNextPanel(const QString& path)
         static_cast<QDialog*>(panel)->accept();
     });
     poll->start(0);
+}
+
+// Runs the event loop until the work command under way is done, which is
+// when its busy indicator goes.
+bool workDone()
+{
+    return TestSupport::processEventsUntil([] {
+        const QWidgetList widgets = QApplication::allWidgets();
+        return std::none_of(widgets.cbegin(), widgets.cend(), [](QWidget* w) { return qobject_cast<QProgressDialog*>(w); });
+    });
 }
 
 QByteArray readFile(const QString& path)
@@ -185,6 +198,7 @@ TEST_F(QuillstarAppTest, ExportThenRestoreIntoAnotherFolderThroughTheCommands)
     EXPECT_FALSE(data->reportButton()->isEnabled());
     answerNextPanel(exported);
     QTest::mouseClick(data->restoreButton(), Qt::LeftButton);
+    ASSERT_TRUE(workDone());
     settle();
     EXPECT_FALSE(app->settingsWindow() && app->settingsWindow()->isVisible());
     ASSERT_TRUE(router().restore());
@@ -197,6 +211,7 @@ TEST_F(QuillstarAppTest, ExportThenRestoreIntoAnotherFolderThroughTheCommands)
         QStringLiteral(" will be added. Everything already on this computer is kept as it is. "
                        "Restored research schedules are switched off.")));
     QTest::mouseClick(confirmation->findChild<QPushButton*>(QStringLiteral("restore")), Qt::LeftButton);
+    ASSERT_TRUE(workDone());
     settle();
 
     EXPECT_FALSE(router().restore());
@@ -214,6 +229,7 @@ TEST_F(QuillstarAppTest, ExportThenRestoreIntoAnotherFolderThroughTheCommands)
     // confirmation changes nothing either.
     answerNextPanel(exported);
     menuAction(app->mainWindow(), QStringLiteral("Restore from Export…"))->trigger();
+    ASSERT_TRUE(workDone());
     settle();
     ASSERT_TRUE(root()->restoreConfirmation());
     root()->restoreConfirmation()->reject();
@@ -222,8 +238,10 @@ TEST_F(QuillstarAppTest, ExportThenRestoreIntoAnotherFolderThroughTheCommands)
     EXPECT_FALSE(router().errorMessage());
     answerNextPanel(exported);
     menuAction(app->mainWindow(), QStringLiteral("Restore from Export…"))->trigger();
+    ASSERT_TRUE(workDone());
     settle();
     QTest::mouseClick(root()->restoreConfirmation()->findChild<QPushButton*>(QStringLiteral("restore")), Qt::LeftButton);
+    ASSERT_TRUE(workDone());
     settle();
     EXPECT_EQ(router().errorMessage(), QString::fromUtf8(WorkRestore::nothingNew));
     EXPECT_EQ(environment().actions->actions(), actions);
@@ -237,6 +255,7 @@ TEST_F(QuillstarAppTest, ExportThenRestoreIntoAnotherFolderThroughTheCommands)
     notes.close();
     answerNextPanel(notAnExport);
     menuAction(app->mainWindow(), QStringLiteral("Restore from Export…"))->trigger();
+    ASSERT_TRUE(workDone());
     settle();
     EXPECT_TRUE(router().errorMessage());
     EXPECT_FALSE(router().restore());

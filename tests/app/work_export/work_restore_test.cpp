@@ -4,6 +4,7 @@
 #include "work_export/work_import.h"
 #include "work_export/work_import_error.h"
 #include "work_export/work_picture_restore.h"
+#include "work_export/work_pictures.h"
 #include "work_export/work_restore.h"
 
 #include "core/json_codec.h"
@@ -14,8 +15,10 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QtEndian>
 
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 using namespace Quillstar;
 
@@ -248,6 +251,58 @@ QJsonObject document()
     };
 }
 
+QByteArray pngChunk(const char* type, const QByteArray& data)
+{
+    const QByteArray body = QByteArray(type, 4) + data;
+    const auto bigEndian = [](quint32 value) {
+        const quint32 big = qToBigEndian(value);
+        return QByteArray(reinterpret_cast<const char*>(&big), 4);
+    };
+    return bigEndian(quint32(data.size())) + body
+        + bigEndian(quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))));
+}
+
+// A valid 20,000 × 20,000 colour PNG of 1.6 MB, which the decoder would
+// take seconds to read. Its rows are all black, so each compresses alone (a
+// full flush after it) into the same bytes, which stand once per row.
+QByteArray hugePicture()
+{
+    constexpr quint32 side = 20000;
+    const QByteArray row(qsizetype(side) * 3 + 1, '\0'); // no filter, black pixels
+    z_stream stream{};
+    deflateInit(&stream, Z_BEST_COMPRESSION);
+    const auto compressRow = [&] {
+        QByteArray out(qsizetype(deflateBound(&stream, uLong(row.size()))), '\0');
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(row.constData()));
+        stream.avail_in = uInt(row.size());
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.avail_out = uInt(out.size());
+        deflate(&stream, Z_FULL_FLUSH);
+        out.truncate(out.size() - qsizetype(stream.avail_out));
+        return out;
+    };
+    QByteArray data = compressRow(); // the stream's header and the first row
+    const QByteArray next = compressRow();
+    deflateEnd(&stream);
+    const uLong rowCheck = adler32(adler32(0, nullptr, 0), reinterpret_cast<const Bytef*>(row.constData()), uInt(row.size()));
+    uLong check = rowCheck;
+    for (quint32 y = 1; y < side; ++y) {
+        data += next;
+        check = adler32_combine(check, rowCheck, z_off_t(row.size()));
+    }
+    data += QByteArray("\x03\x00", 2); // an empty last block
+    const quint32 bigCheck = qToBigEndian(quint32(check));
+    data.append(reinterpret_cast<const char*>(&bigCheck), 4);
+
+    QByteArray header;
+    for (const quint32 size : {side, side}) {
+        const quint32 big = qToBigEndian(size);
+        header.append(reinterpret_cast<const char*>(&big), 4);
+    }
+    header.append("\x08\x02\x00\x00\x00", 5); // 8 bits, colour, deflate, no filter, no interlace
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", data) + pngChunk("IEND", {});
+}
+
 QByteArray bytes(const QJsonValue& value)
 {
     return QSCore::Json::serialize(value, QSCore::Json::Format::Compact);
@@ -311,6 +366,9 @@ TEST(WorkImport, RefusesWhatIsNotAReadableExportWithItsSentence)
         {"emptyName", bytes(withPicture(QString(), base64)), pictures},
         {"lineBreakInBase64", bytes(withPicture(QStringLiteral("b.png"), wrapped)), pictures},
         {"notAPicture", bytes(withPicture(QStringLiteral("b.png"), QString::fromLatin1(QByteArray("GIF89a not really").toBase64()))), pictures},
+        // Refused from its header: more pixels than the decoder takes.
+        {"pictureLargerThanTheDecoderTakes", bytes(withPicture(QStringLiteral("b.png"), QString::fromLatin1(hugePicture().toBase64()))),
+         pictures},
         {"referenceWithColon", bytes(with(withData(QStringLiteral("actions"), QSCore::Json::write(QList<GrowthAction>{colon})),
                                           QStringLiteral("postImages"), QJsonObject{})), pictures},
         {"researchAsNumber", bytes(withData(QStringLiteral("research"), 4)), unreadable("research")},
@@ -358,12 +416,11 @@ TEST(WorkImport, AFileLargerThanAnExportIsRefusedUnread)
         ASSERT_TRUE(file.resize(WorkExport::maximumSize + 1)); // sparse: costs no disk
     }
     try {
-        WorkImport::choose([&] { return std::optional(path); });
+        WorkImport::readFile(path);
         ADD_FAILURE() << "read";
     } catch (const WorkImportError& error) {
         EXPECT_EQ(error.kind(), WorkImportError::Case::notAnExport);
     }
-    EXPECT_FALSE(WorkImport::choose([] { return std::nullopt; }));
     try {
         WorkImport::readFile(folder.file(QStringLiteral("absent.json")));
         ADD_FAILURE() << "read";
@@ -418,6 +475,38 @@ TEST(WorkPictureRestore, AFailedPictureRemovesThoseWrittenBeforeIt)
                   QStringLiteral("The picture references in this export could not be read, so nothing was restored."));
     }
     EXPECT_FALSE(QFileInfo::exists(untouched));
+}
+
+TEST(WorkRestore, AStoreThatFailsLeavesNoPictureThatNoAddedActionShows)
+{
+    WorkFolder source;
+    const Product lumen = Samples::product(QStringLiteral("Lumen"));
+    ASSERT_TRUE(source.products->save(lumen));
+    source.addPicture(QStringLiteral("hook.jpg"), qRgb(10, 40, 200));
+    source.addPicture(QStringLiteral("shared.png"), qRgb(200, 40, 10));
+    ASSERT_TRUE(source.actions->save(action(lumen.id, {QStringLiteral("hook.jpg"), QStringLiteral("shared.png")})));
+    ASSERT_TRUE(source.actions->save(action(lumen.id, {QStringLiteral("shared.png")})));
+    ASSERT_TRUE(source.research().save(Samples::finding(lumen.id, QStringLiteral("Indie Hackers"))));
+    const WorkArchive archive = WorkImport::read(WorkExport::data(source.path(), newYear));
+
+    const struct Case {
+        const char* failing; // the store whose file cannot be written
+        qsizetype pictures;  // left in the picture folder
+    } cases[] = {
+        {ProductStore::fileName, 0},
+        {ActionStore::fileName, 0},
+        {ResearchStore::fileName, 2}, // after the actions: theirs stay
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing);
+        WorkFolder target;
+        // A folder where the store's file goes: its write cannot replace it.
+        ASSERT_TRUE(QDir().mkpath(target.file(QString::fromLatin1(c.failing))));
+        EXPECT_EQ(WorkRestore::restore(archive, target.stores(), target.pictureFolder()), WorkRestore::Outcome{});
+        EXPECT_EQ(target.pictureNames().size(), c.pictures);
+        const QStringList names = target.pictureNames();
+        EXPECT_EQ(QSet<QString>(names.cbegin(), names.cend()), WorkPictures::references(target.actions->actions()));
+    }
 }
 
 TEST(WorkPictureRestore, ReplacingRenamesFileNamesAtAnyDepthOnly)
