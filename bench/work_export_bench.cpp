@@ -1,21 +1,14 @@
 // The work export of a large data folder: 10,000 actions, 1,000 of them with
 // a post, and 200 pictures of 100 KB.
 
-#include "work_export/work_export.h"
-#include "work_export/work_pictures.h"
+#include "large_work_folder.h"
 
-#include "core/json_codec.h"
-#include "core/uuid.h"
-#include "data/action_store.h"
-#include "data/product_store.h"
+#include "work_export/work_export.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -28,83 +21,21 @@ namespace {
 
 using namespace Quillstar;
 
-constexpr int productCount = 20;
-constexpr int actionCount = 10'000;
-constexpr int postEvery = 10;
-constexpr int pictureCount = 200;
 constexpr int pictureBytes = 100 * 1024;
-
-QJsonObject slide(const QString& picture)
-{
-    return QJsonObject{
-        {"id", QSCore::uuidText(QSCore::newUuid())},
-        {"headline", "Stop guessing what your users want"},
-        {"body", "Three questions that tell you more than a survey ever will."},
-        {"layout", "auto"},
-        {"textPosition", "bottom"},
-        {"focusX", 0.5},
-        {"focusY", 0.5},
-        {"zoom", 1},
-        {"image", QJsonObject{{"source", "file"}, {"fileName", picture}}},
-    };
-}
 
 class LargeDataFolder {
 public:
     LargeDataFolder()
     {
-        const QDir folder(m_dir.path());
-        QList<QUuid> products;
-        ProductStore productStore(folder.filePath(QString::fromLatin1(ProductStore::fileName)));
-        for (int i = 0; i < productCount; ++i) {
-            Product product;
-            product.id = QSCore::newUuid();
-            product.name = QStringLiteral("Product %1").arg(i);
-            product.website = QStringLiteral("https://example.com/%1").arg(i);
-            product.audience = QStringLiteral("indie makers");
-            product.goal = QStringLiteral("100 signups in 90 days");
-            productStore.save(product);
-            products.append(product.id);
-        }
-
-        QStringList pictures;
-        QDir().mkpath(folder.filePath(QString::fromLatin1(WorkPictures::folderName)));
-        QByteArray bytes(pictureBytes, Qt::Uninitialized);
-        for (int i = 0; i < pictureCount; ++i) {
-            const QString name = QSCore::uuidText(QSCore::newUuid()) + QStringLiteral(".jpg");
-            QRandomGenerator(i).fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
-            QFile file(folder.filePath(QString::fromLatin1(WorkPictures::folderName) + QLatin1Char('/') + name));
-            file.open(QIODevice::WriteOnly);
-            file.write(bytes);
-            pictures.append(name);
-        }
-
-        QList<GrowthAction> actions;
-        actions.reserve(actionCount);
-        for (int i = 0; i < actionCount; ++i) {
-            GrowthAction action;
-            action.id = QSCore::newUuid();
-            action.productID = products[i % productCount];
-            action.title = QStringLiteral("Share the launch story in community %1").arg(i);
-            action.channel = QStringLiteral("Community forum");
-            action.notes = QStringLiteral("Lead with the problem, not the product. Reply to every comment in the first hour.");
-            action.createdAt = QSCore::Date{700000000.0 + i};
-            action.priority = 1 + i % 3;
-            action.week = 1 + i % 4;
-            if (i % postEvery == 0) {
-                const int p = (i / postEvery) % pictureCount;
-                const QJsonObject post{
-                    {"id", QSCore::uuidText(QSCore::newUuid())},
-                    {"hook", slide(pictures[p])},
-                    {"slides", QJsonArray{slide(pictures[(p + 1) % pictureCount]), slide(pictures[(p + 2) % pictureCount])}},
-                    {"callToAction", slide(pictures[p])},
-                    {"caption", "Launching this week. What would you ask first?"},
-                };
-                QSCore::Json::read(post, action.post.emplace());
-            }
-            actions.append(action);
-        }
-        ActionStore(folder.filePath(QString::fromLatin1(ActionStore::fileName))).addPlan(actions);
+        // Random bytes: the export carries pictures as they are.
+        LargeWorkFolder::fill(
+            QDir(m_dir.path()),
+            [](int i) {
+                QByteArray bytes(pictureBytes, Qt::Uninitialized);
+                QRandomGenerator(i).fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
+                return bytes;
+            },
+            QStringLiteral(".jpg"));
     }
 
     QString path() const { return m_dir.path(); }

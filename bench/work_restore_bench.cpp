@@ -4,16 +4,13 @@
 // pictures that decode), and an export of 150 MB whose one large member is
 // no picture.
 
+#include "large_work_folder.h"
+
 #include "work_export/work_export.h"
 #include "work_export/work_import.h"
-#include "work_export/work_pictures.h"
 #include "work_export/work_restore.h"
 #include "work_export/work_store_set.h"
 
-#include "core/json_codec.h"
-#include "core/uuid.h"
-#include "data/action_store.h"
-#include "data/product_store.h"
 #include "measurements/measurement_store.h"
 #include "research/research_store.h"
 #include "research/schedule_store.h"
@@ -25,8 +22,6 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QImage>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -40,27 +35,8 @@ namespace {
 
 using namespace Quillstar;
 
-constexpr int productCount = 20;
-constexpr int actionCount = 10'000;
-constexpr int postEvery = 10;
-constexpr int pictureCount = 200;
 constexpr int pictureSide = 184; // random colours: about 100 KB as PNG
 constexpr qsizetype largeNoteLength = 150'000'000;
-
-QJsonObject slide(const QString& picture)
-{
-    return QJsonObject{
-        {"id", QSCore::uuidText(QSCore::newUuid())},
-        {"headline", "Stop guessing what your users want"},
-        {"body", "Three questions that tell you more than a survey ever will."},
-        {"layout", "auto"},
-        {"textPosition", "bottom"},
-        {"focusX", 0.5},
-        {"focusY", 0.5},
-        {"zoom", 1},
-        {"image", QJsonObject{{"source", "file"}, {"fileName", picture}}},
-    };
-}
 
 QByteArray noisePicture(int seed)
 {
@@ -73,31 +49,6 @@ QByteArray noisePicture(int seed)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
-}
-
-Product product(int i)
-{
-    Product p;
-    p.id = QSCore::newUuid();
-    p.name = QStringLiteral("Product %1").arg(i);
-    p.website = QStringLiteral("https://example.com/%1").arg(i);
-    p.audience = QStringLiteral("indie makers");
-    p.goal = QStringLiteral("100 signups in 90 days");
-    return p;
-}
-
-GrowthAction action(const QUuid& productID, int i)
-{
-    GrowthAction a;
-    a.id = QSCore::newUuid();
-    a.productID = productID;
-    a.title = QStringLiteral("Share the launch story in community %1").arg(i);
-    a.channel = QStringLiteral("Community forum");
-    a.notes = QStringLiteral("Lead with the problem, not the product. Reply to every comment in the first hour.");
-    a.createdAt = QSCore::Date{700000000.0 + i};
-    a.priority = 1 + i % 3;
-    a.week = 1 + i % 4;
-    return a;
 }
 
 // An export file made by the work export from a data folder.
@@ -123,51 +74,17 @@ private:
 
 const ExportFile& largeExport()
 {
-    static const ExportFile file([](const QDir& folder) {
-        QList<QUuid> products;
-        ProductStore productStore(folder.filePath(QString::fromLatin1(ProductStore::fileName)));
-        for (int i = 0; i < productCount; ++i) {
-            const Product p = product(i);
-            productStore.save(p);
-            products.append(p.id);
-        }
-        QStringList pictures;
-        QDir().mkpath(folder.filePath(QString::fromLatin1(WorkPictures::folderName)));
-        for (int i = 0; i < pictureCount; ++i) {
-            const QString name = QSCore::uuidText(QSCore::newUuid()) + QStringLiteral(".png");
-            QFile file(folder.filePath(QString::fromLatin1(WorkPictures::folderName) + QLatin1Char('/') + name));
-            file.open(QIODevice::WriteOnly);
-            file.write(noisePicture(i));
-            pictures.append(name);
-        }
-        QList<GrowthAction> actions;
-        actions.reserve(actionCount);
-        for (int i = 0; i < actionCount; ++i) {
-            GrowthAction a = action(products[i % productCount], i);
-            if (i % postEvery == 0) {
-                const int p = (i / postEvery) % pictureCount;
-                const QJsonObject post{
-                    {"id", QSCore::uuidText(QSCore::newUuid())},
-                    {"hook", slide(pictures[p])},
-                    {"slides", QJsonArray{slide(pictures[(p + 1) % pictureCount]), slide(pictures[(p + 2) % pictureCount])}},
-                    {"callToAction", slide(pictures[p])},
-                    {"caption", "Launching this week. What would you ask first?"},
-                };
-                QSCore::Json::read(post, a.post.emplace());
-            }
-            actions.append(a);
-        }
-        ActionStore(folder.filePath(QString::fromLatin1(ActionStore::fileName))).addPlan(actions);
-    });
+    static const ExportFile file(
+        [](const QDir& folder) { LargeWorkFolder::fill(folder, &noisePicture, QStringLiteral(".png")); });
     return file;
 }
 
 const ExportFile& largeMemberExport()
 {
     static const ExportFile file([](const QDir& folder) {
-        const Product p = product(0);
+        const Product p = LargeWorkFolder::product(0);
         ProductStore(folder.filePath(QString::fromLatin1(ProductStore::fileName))).save(p);
-        GrowthAction a = action(p.id, 0);
+        GrowthAction a = LargeWorkFolder::action(p.id, 0);
         a.notes = QString(largeNoteLength, QLatin1Char('n'));
         ActionStore(folder.filePath(QString::fromLatin1(ActionStore::fileName))).save(a);
     });

@@ -86,6 +86,7 @@ RestoredPictures restore(const WorkArchive& archive, const QList<GrowthAction>& 
     struct Referring {
         qsizetype index;
         QJsonValue post;
+        QSet<QString> names;
     };
     QList<Referring> referring;
     QSet<QString> allReferences;
@@ -96,11 +97,11 @@ RestoredPictures restore(const WorkArchive& archive, const QList<GrowthAction>& 
         } catch (const QSCore::Json::EncodeError&) {
             throw WorkImportError::unreadable(actionsPart);
         }
-        const QSet<QString> names = WorkPictures::references(post);
+        QSet<QString> names = WorkPictures::references(post);
         if (names.isEmpty())
             continue;
         allReferences.unite(names);
-        referring.append({i, std::move(post)});
+        referring.append({i, std::move(post), std::move(names)});
     }
 
     QStringList references = allReferences.values();
@@ -131,8 +132,7 @@ RestoredPictures restore(const WorkArchive& archive, const QList<GrowthAction>& 
 
     // An action whose pictures all stay where they were is returned as given.
     for (const Referring& action : std::as_const(referring)) {
-        const QSet<QString> own = WorkPictures::references(action.post);
-        if (std::none_of(own.cbegin(), own.cend(), [&](const QString& name) { return names.contains(name); }))
+        if (std::none_of(action.names.cbegin(), action.names.cend(), [&](const QString& name) { return names.contains(name); }))
             continue;
         SocialPost post;
         try {

@@ -5,7 +5,6 @@
 #include "work_pictures.h"
 
 #include "core/background_task.h"
-#include "core/json_codec.h"
 
 #include "data/action_store.h"
 #include "data/product_store.h"
@@ -52,7 +51,7 @@ Outcome apply(const WorkArchive& archive, const WorkAdditions& adding, const Wor
             if (restored.contains(action.id))
                 stored.append(action);
         }
-        pictures.files.keepOnly(WorkPictures::references(QSCore::Json::write(stored)));
+        pictures.files.keepOnly(WorkPictures::references(stored));
     }
     if (!stores.research.merge(adding.findings))
         return {};
