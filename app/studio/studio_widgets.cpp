@@ -88,7 +88,7 @@ void clear(QBoxLayout* layout)
 
 QColor orange(const QPalette& palette)
 {
-    return Theme::isDark(palette) ? QColor(255, 159, 10) : QColor(255, 149, 0);
+    return Theme::orange(palette);
 }
 
 } // namespace Quillstar::StudioWidgets
