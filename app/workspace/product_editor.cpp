@@ -205,6 +205,18 @@ void ProductEditor::addRow(const ProductLink& link)
     auto* row = new LinkRow(link);
     m_rowsByID.insert(link.id, row);
     m_linkRows->addWidget(row);
+    // A row added while the sheet is open takes its place in the Tab order
+    // as it stands: before "Add Link".
+    if (m_addLink) {
+        QWidget* previous = m_addLink->previousInFocusChain();
+        while (previous != this && (previous->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+            previous = previous->previousInFocusChain();
+        for (QWidget* field : {static_cast<QWidget*>(row->labelField()), static_cast<QWidget*>(row->urlField()),
+                               static_cast<QWidget*>(row->removeButton())}) {
+            QWidget::setTabOrder(previous, field);
+            previous = field;
+        }
+    }
     connect(row, &LinkRow::linkChanged, this, [this](const ProductLink& changed) { m_state.setLink(changed); });
     // The row's own button asks for its removal: take it out once its click
     // has finished, not while the button is still in its own signal.
