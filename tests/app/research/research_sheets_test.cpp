@@ -3,12 +3,14 @@
 #include "research/plan_review_view.h"
 #include "research/schedule_view.h"
 
+#include "kit/toggle_button.h"
 #include "kit/toggle_switch.h"
 #include "data/action_store.h"
 #include "research/schedule_store.h"
 #include "kit/text_label.h"
 
 #include "research_fixture.h"
+#include "tests/app/shell/shell_fixture.h"
 #include "tests/app/workspace/view_pictures.h"
 #include "tests/support/sample_records.h"
 
@@ -268,6 +270,29 @@ TEST(ScheduleView, SwitchingOnAsksForConsentAndAllowSavesTheConfirmedSchedule)
     EXPECT_EQ(stored[0].confirmedAt, at("2026-12-16T12:00:00Z"));
     EXPECT_EQ(stored[0].connectionID, fixture.route.settings->selectedID());
     EXPECT_EQ(stored[0].routingSignature, fixture.route.settings->routingSignature());
+}
+
+// A chosen day reads as chosen at a glance: its fill stands 3:1 apart from
+// an unchosen day's, and its name reads at 4.5:1 on it, in both appearances.
+TEST(ScheduleView, AChosenDayStandsOutInBothAppearances)
+{
+    ScheduleFixture fixture;
+    ScheduleView& sheet = fixture.open(ResearchTest::product("Tidepool"));
+    QTest::mouseClick(sheet.enabledSwitch(), Qt::LeftButton);
+    ASSERT_TRUE(sheet.dayButtons()[1]->isChecked());
+    ASSERT_FALSE(sheet.dayButtons()[0]->isChecked());
+    const auto picture = [&](QWidget* day) {
+        return sheet.grab(QRect(day->mapTo(&sheet, QPoint(0, 0)), day->size()).adjusted(3, 3, -3, -3)).toImage();
+    };
+    for (const auto mode : {Appearance::Mode::light, Appearance::Mode::dark}) {
+        const ShellTest::AppearanceScope appearance(mode);
+        QCoreApplication::processEvents();
+        const QImage on = picture(sheet.dayButtons()[1]);
+        const QImage off = picture(sheet.dayButtons()[0]);
+        const char* name = mode == Appearance::Mode::dark ? "dark" : "light";
+        EXPECT_GE(ShellTest::contrast(ShellTest::mostCommonColour(on), ShellTest::mostCommonColour(off)), 3.0) << name;
+        EXPECT_GE(ShellTest::inkContrast(on), 4.5) << name;
+    }
 }
 
 TEST(ScheduleView, SwitchedOffSavesAtOnceAndAFailedWriteKeepsTheSheet)
