@@ -23,6 +23,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -164,14 +167,26 @@ TEST(CampaignLinkView, ShowsEverySentenceAndHandsBackTheLinkShown)
     ViewPictures::take(sheet, QStringLiteral("campaign-link-hint"));
 
     type(sheet.campaignField(), QStringLiteral("spring launch"));
-    EXPECT_FALSE(sheet.linkLabel()->isHidden());
-    EXPECT_EQ(sheet.linkLabel()->text(),
+    EXPECT_FALSE(sheet.linkField()->isHidden());
+    EXPECT_EQ(sheet.linkField()->toPlainText(),
               "https://tidepool.example/launch?utm_source=Kayak%20Forum&utm_campaign=spring%20launch");
     type(sheet.mediumField(), QStringLiteral("forum"));
     const QString link =
         "https://tidepool.example/launch?utm_source=Kayak%20Forum&utm_medium=forum&utm_campaign=spring%20launch";
-    EXPECT_EQ(sheet.linkLabel()->text(), link);
+    EXPECT_EQ(sheet.linkField()->toPlainText(), link);
     ViewPictures::take(sheet, QStringLiteral("campaign-link-ready"));
+    {
+        // The whole link shows: it wraps within the sheet, and the field is
+        // tall enough for every line of it.
+        QCoreApplication::processEvents();
+        GrowingTextEdit* field = sheet.linkField();
+        const QTextBlock block = field->document()->firstBlock();
+        EXPECT_GT(block.layout()->lineCount(), 1);
+        EXPECT_GE(field->viewport()->height(), int(field->document()->documentLayout()->blockBoundingRect(block).height()));
+        const QRect shown(field->mapTo(&sheet, QPoint(0, 0)), field->size());
+        EXPECT_TRUE(QRect(QPoint(0, 0), sheet.size()).contains(shown));
+        EXPECT_LT(shown.bottom(), sheet.confirmButton()->mapTo(&sheet, QPoint(0, 0)).y());
+    }
 
     QTest::mouseClick(sheet.copyButton(), Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), link);
