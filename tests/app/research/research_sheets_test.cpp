@@ -135,6 +135,31 @@ TEST(PlanReviewView, CountsTheChosenProposalsAndAddsThemWithTheirEdits)
     EXPECT_EQ(stored[3].title, "Post a tide guide 6");
 }
 
+// Filled fields no longer show their placeholders: each keeps a visible
+// title over it and its name for screen readers.
+TEST(PlanReviewView, EveryProposalFieldIsLabelledOnceFilled)
+{
+    PlanReviewView sheet(sixProposals(), [](const QList<GrowthAction>&) { return true; });
+    sheet.show();
+    QCoreApplication::processEvents();
+    const PlanReviewView::Row& row = sheet.rows().first();
+    EXPECT_EQ(row.title->accessibleName(), "Action");
+    const std::pair<QWidget*, QString> fields[] = {{row.channel, "Channel"}, {row.why, "Why"}, {row.draft, "Draft"}};
+    for (const auto& [field, title] : fields) {
+        EXPECT_EQ(field->accessibleName(), title);
+        const TextLabel* label = nullptr;
+        for (const TextLabel* candidate : row.details->findChildren<TextLabel*>())
+            if (candidate->text() == title)
+                label = candidate;
+        ASSERT_TRUE(label) << title.toStdString();
+        EXPECT_TRUE(label->isVisibleTo(&sheet));
+        const QPoint labelAt = label->mapTo(row.details, QPoint(0, 0));
+        const QPoint fieldAt = field->mapTo(row.details, QPoint(0, 0));
+        EXPECT_LE(labelAt.y() + label->height(), fieldAt.y()) << title.toStdString();
+        EXPECT_EQ(labelAt.x(), fieldAt.x()) << title.toStdString();
+    }
+}
+
 TEST(PlanReviewView, NothingChosenDisablesAddingAndAFailedWriteKeepsTheSheet)
 {
     DataFolder folder;
