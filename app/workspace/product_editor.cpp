@@ -1,6 +1,7 @@
 #include "product_editor.h"
 
 #include "core/background_task.h"
+#include "kit/disclosure_button.h"
 #include "kit/form_section.h"
 #include "sheet_form.h"
 #include "link_row.h"
@@ -167,13 +168,7 @@ void ProductEditor::showContext()
     auto* box = new QWidget;
     auto* boxColumn = new QVBoxLayout(box);
     boxColumn->setContentsMargins(0, 0, 0, 0);
-    m_contextToggle = new QToolButton;
-    m_contextToggle->setText(label(ProductEditorState::contextTitle));
-    m_contextToggle->setCheckable(true);
-    m_contextToggle->setChecked(false);
-    m_contextToggle->setArrowType(Qt::RightArrow);
-    m_contextToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_contextToggle->setAutoRaise(true);
+    m_contextToggle = new DisclosureButton(label(ProductEditorState::contextTitle));
     m_contextText = new QLabel(*m_state.product.tessarynContext);
     m_contextText->setTextFormat(Qt::PlainText);
     m_contextText->setWordWrap(true);
@@ -182,10 +177,7 @@ void ProductEditor::showContext()
     m_contextText->hide();
     boxColumn->addWidget(m_contextToggle, 0, Qt::AlignLeft);
     boxColumn->addWidget(m_contextText);
-    connect(m_contextToggle, &QToolButton::toggled, this, [this](bool open) {
-        m_contextToggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-        m_contextText->setVisible(open);
-    });
+    connect(m_contextToggle, &QToolButton::toggled, m_contextText, &QWidget::setVisible);
     context->addRow(box);
     // Last of the sections, above the closing stretch.
     m_column->insertWidget(m_column->count() - 1, context);
