@@ -1,4 +1,5 @@
 #include "kit/chip.h"
+#include "kit/menu_button.h"
 #include "shell_fixture.h"
 #include "kit/next_step.h"
 #include "kit/product_badge.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -327,6 +329,42 @@ TEST(Theme, TextColoursAreReadableOnTheirBackgroundsInBothAppearances)
                 << c.what << (mode == Appearance::Mode::dark ? " (dark)" : " (light)");
         }
     }
+}
+
+// A menu button draws its chevron in room of its own, clear of its text:
+// the rightmost ink is the chevron, with blank columns between it and the text.
+TEST(MenuButton, TheChevronStandsClearOfTheText)
+{
+    QWidget window;
+    window.setAutoFillBackground(true);
+    auto* button = new MenuButton(QStringLiteral("Not for Me"), &window);
+    button->setMenu(new QMenu(button));
+    button->resize(button->sizeHint());
+    window.resize(button->size());
+    window.show();
+    QCoreApplication::processEvents();
+    const QImage picture = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor background = ShellTest::mostCommonColour(picture);
+    const int inset = 4; // the button's frame
+    QList<bool> inked;
+    for (int x = inset; x < picture.width() - inset; ++x) {
+        bool ink = false;
+        for (int y = inset; y < picture.height() - inset && !ink; ++y)
+            ink = ShellTest::contrast(QColor(picture.pixel(x, y)), background) > 2.0;
+        inked.append(ink);
+    }
+    // Runs of inked columns, from the right.
+    const qsizetype last = inked.lastIndexOf(true);
+    ASSERT_GT(last, 0);
+    qsizetype chevronStart = last;
+    while (chevronStart > 0 && inked[chevronStart - 1])
+        --chevronStart;
+    qsizetype gap = 0;
+    while (chevronStart - gap - 1 >= 0 && !inked[chevronStart - gap - 1])
+        ++gap;
+    EXPECT_LE(last - chevronStart + 1, 10) << "the rightmost ink is wider than a chevron";
+    EXPECT_GE(gap, 3);
+    EXPECT_TRUE(inked.first(chevronStart - gap).contains(true)) << "no text left of the chevron";
 }
 
 TEST(Symbol, EverySymbolOfTheTableDraws)
