@@ -173,10 +173,16 @@ void SlideList::rebuild()
     m_tree->clear();
     QTreeWidgetItem* selected = nullptr;
     const auto section = [&](const QString& title) {
-        auto* header = new QTreeWidgetItem(m_tree, {title});
+        auto* header = new QTreeWidgetItem(m_tree);
         header->setFlags(Qt::ItemIsEnabled);
-        header->setFont(0, Theme::font(Theme::TextStyle::caption, QFont::DemiBold));
-        header->setForeground(0, Theme::tone(palette(), Theme::Tone::secondary));
+        header->setData(0, Qt::AccessibleTextRole, title);
+        // In line with the rows' text, and apart from the group above.
+        auto* heading = new QWidget;
+        auto* line = new QVBoxLayout(heading);
+        line->setContentsMargins(8, m_tree->topLevelItemCount() > 1 ? 14 : 6, 8, 2);
+        line->addWidget(StudioWidgets::label(title, Theme::TextStyle::caption, Theme::Tone::secondary, QFont::DemiBold));
+        header->setSizeHint(0, heading->sizeHint());
+        m_tree->setItemWidget(header, 0, heading);
         header->setExpanded(true);
         return header;
     };
