@@ -14,6 +14,7 @@
 #include <unicode/timezone.h>
 #include <unicode/unistr.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -165,6 +166,57 @@ QString date(Date date, const QLocale& locale, const QTimeZone& timeZone)
         }
     }
     return locale.toString(date.toDateTime().toTimeZone(timeZone).date(), QLocale::ShortFormat);
+}
+
+QString dateFieldFormat(const QLocale& locale)
+{
+    const icu::Locale where = icuLocale(locale);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateTimePatternGenerator> patterns(icu::DateTimePatternGenerator::createInstance(where, status));
+    if (U_FAILURE(status))
+        return locale.dateFormat(QLocale::ShortFormat);
+    const QString pattern = fromIcu(patterns->getBestPattern(u"yMMMd", status));
+    if (U_FAILURE(status))
+        return locale.dateFormat(QLocale::ShortFormat);
+
+    // ICU's pattern letters, as runs, become Qt's; quoted text stays quoted
+    // (both quote with apostrophes), and fields Qt has no letter for go.
+    QString format;
+    for (qsizetype i = 0; i < pattern.size();) {
+        const QChar letter = pattern[i];
+        if (letter == u'\'') {
+            const qsizetype close = pattern.indexOf(u'\'', i + 1);
+            const qsizetype end = close < 0 ? pattern.size() : close + 1;
+            format += pattern.mid(i, end - i);
+            i = end;
+            continue;
+        }
+        qsizetype run = 1;
+        while (i + run < pattern.size() && pattern[i + run] == letter)
+            ++run;
+        i += run;
+        switch (letter.unicode()) {
+        case u'y':
+            format += run == 2 ? QStringLiteral("yy") : QStringLiteral("yyyy");
+            break;
+        case u'M':
+        case u'L':
+            format += QString(int(std::min<qsizetype>(run, 4)), u'M');
+            break;
+        case u'd':
+            format += run == 1 ? QStringLiteral("d") : QStringLiteral("dd");
+            break;
+        case u'E':
+        case u'c':
+            format += run <= 3 ? QStringLiteral("ddd") : QStringLiteral("dddd");
+            break;
+        default:
+            if (!letter.isLetter())
+                format += QString(run, letter);
+            break;
+        }
+    }
+    return format;
 }
 
 QString number(double value, const QLocale& locale)

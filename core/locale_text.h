@@ -44,6 +44,9 @@ QString weekRange(Date start, Date end);
 // Month abbreviation, day and year in the locale's order and calendar
 // ("Jan 5, 2025", "5. Jan. 2025"), the day as it is in `timeZone`.
 QString date(Date date, const QLocale& locale, const QTimeZone& timeZone);
+// The form of `date` as a Qt date format ("MMM d, yyyy", "d. MMM yyyy"), for
+// date fields that show a day the way the lines beside them write it.
+QString dateFieldFormat(const QLocale& locale);
 // Grouped, at most three fraction digits ("1,234.5", "1.234,5").
 QString number(double value, const QLocale& locale);
 // Rounded to a whole percent ("45%", "45 %").

@@ -9,6 +9,7 @@
 #include "kit/divider.h"
 #include "kit/form_row.h"
 #include "kit/form_section.h"
+#include "kit/prominent_button.h"
 #include "kit/settings_window_expansion.h"
 #include "kit/symbol.h"
 #include "kit/text_label.h"
@@ -409,10 +410,9 @@ QWidget* AISettingsView::buildStatusBar()
     row->addWidget(m_savedMark);
     row->addStretch(1);
 
-    m_save = new QPushButton(text(AISettingsForm::saveTitle));
+    m_save = new ProminentButton(text(AISettingsForm::saveTitle));
     m_save->setObjectName(QStringLiteral("save"));
     m_save->setDefault(true);
-    m_save->setMinimumWidth(m_save->sizeHint().width() + 24);
     row->addWidget(m_save);
     connect(m_save, &QPushButton::clicked, m_form, &AISettingsForm::save);
     // Return saves, as the window's default action.

@@ -2,7 +2,10 @@
 
 #include "feedback_sheet_model.h"
 
+#include "kit/prominent_button.h"
 #include "kit/segmented_picker.h"
+#include "kit/sheet_focus.h"
+#include "kit/theme.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -150,7 +153,7 @@ QWidget* FeedbackSheet::makeForm()
     m_errorText->setObjectName(QStringLiteral("feedbackError"));
     m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QPalette errorPalette = m_errorText->palette();
-    errorPalette.setColor(QPalette::WindowText, QColor(0xC8, 0x5A, 0x00));
+    errorPalette.setColor(QPalette::WindowText, Theme::orange(errorPalette));
     m_errorText->setPalette(errorPalette);
     errorColumn->addWidget(m_errorText);
     auto* emailInstead = new QPushButton(emailInsteadTitle, m_errorGroup);
@@ -168,7 +171,7 @@ QWidget* FeedbackSheet::makeForm()
     cancel->setAutoDefault(false);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cancel);
-    m_send = new QPushButton(sendTitle, form);
+    m_send = new ProminentButton(sendTitle, ProminentButton::Size::regular, form);
     m_send->setDefault(true);
     connect(m_send, &QPushButton::clicked, this, [this] { m_model->send(); });
     buttons->addWidget(m_send);
@@ -188,7 +191,7 @@ QWidget* FeedbackSheet::makeSentView()
     column->addWidget(m_sentText);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    m_done = new QPushButton(doneTitle, view);
+    m_done = new ProminentButton(doneTitle, ProminentButton::Size::regular, view);
     connect(m_done, &QPushButton::clicked, this, &QDialog::accept);
     buttons->addWidget(m_done);
     column->addLayout(buttons);
@@ -200,6 +203,7 @@ void FeedbackSheet::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!m_appeared) {
         m_appeared = true;
+        SheetFocus::prepare(this);
         m_model->appear();
     }
 }

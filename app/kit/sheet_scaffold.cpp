@@ -1,9 +1,11 @@
 #include "sheet_scaffold.h"
 
 #include "prominent_button.h"
+#include "sheet_focus.h"
 #include "text_label.h"
 #include "theme.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMessageBox>
@@ -46,17 +48,15 @@ SheetScaffold::SheetScaffold(const QString& title, int width, int height, const 
     bar->setSpacing(8);
     m_delete = new QPushButton(QString::fromUtf8(deleteButtonTitle));
     m_delete->setAutoDefault(false);
-    QPalette destructive = m_delete->palette();
-    destructive.setColor(QPalette::ButtonText, Theme::red(destructive));
-    m_delete->setPalette(destructive);
+    colourDelete();
     m_delete->hide();
     connect(m_delete, &QPushButton::clicked, this, &SheetScaffold::confirmDelete);
     bar->addWidget(m_delete);
     bar->addStretch(1);
-    auto* cancel = new QPushButton(QString::fromUtf8(cancelTitle));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    bar->addWidget(cancel);
+    m_cancel = new QPushButton(QString::fromUtf8(cancelTitle));
+    m_cancel->setAutoDefault(false);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    bar->addWidget(m_cancel);
     m_confirm = new ProminentButton(confirm);
     m_confirm->setDefault(true);
     connect(m_confirm, &QPushButton::clicked, this, [this] {
@@ -65,6 +65,34 @@ SheetScaffold::SheetScaffold(const QString& title, int width, int height, const 
     });
     bar->addWidget(m_confirm);
     column->addLayout(bar);
+}
+
+void SheetScaffold::setVisible(bool visible)
+{
+    // After the dialog's own showing, which would announce the field as
+    // tabbed into and so select all its text.
+    QDialog::setVisible(visible);
+    if (!visible || m_shown)
+        return;
+    m_shown = true;
+    SheetFocus::prepare(this, {m_delete, m_cancel, m_confirm});
+}
+
+void SheetScaffold::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        colourDelete();
+}
+
+void SheetScaffold::colourDelete()
+{
+    QPalette destructive = m_delete->palette();
+    const QColor red = Theme::red(palette());
+    if (destructive.color(QPalette::ButtonText) == red)
+        return;
+    destructive.setColor(QPalette::ButtonText, red);
+    m_delete->setPalette(destructive);
 }
 
 void SheetScaffold::setConfirmDisabled(bool disabled)

@@ -38,12 +38,22 @@ public:
     // The delete confirmation while it is shown.
     QMessageBox* deleteConfirmation() const { return m_confirmation; }
 
+    // The first time the sheet shows, the keyboard goes to its first field.
+    void setVisible(bool visible) override;
+
+protected:
+    // "Delete…" keeps its red readable when the appearance changes.
+    void changeEvent(QEvent* event) override;
+
 private:
     void confirmDelete();
+    void colourDelete();
 
     QVBoxLayout* m_content;
     QPushButton* m_delete;
+    QPushButton* m_cancel;
     QPushButton* m_confirm;
+    bool m_shown = false;
     QMessageBox* m_confirmation = nullptr;
     std::function<void()> m_onConfirm;
     std::function<void()> m_onDelete;

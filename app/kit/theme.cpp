@@ -62,6 +62,16 @@ QColor buttonAccent()
     return rgb(0.78, 0.28, 0.08);
 }
 
+QColor onFill(const QPalette& palette)
+{
+    return isDark(palette) ? link(palette) : buttonAccent();
+}
+
+QColor onFillInk(const QPalette& palette)
+{
+    return isDark(palette) ? palette.color(QPalette::Window) : QColor(Qt::white);
+}
+
 QList<QColor> badgePalette(const QPalette& palette)
 {
     return {
@@ -78,12 +88,17 @@ QList<QColor> badgePalette(const QPalette& palette)
 
 QColor red(const QPalette& palette)
 {
-    return pick(palette, 0xFFFF3B30, 0xFFFF453A);
+    return pick(palette, 0xFFC4141C, 0xFFFF857D);
+}
+
+QColor orange(const QPalette& palette)
+{
+    return pick(palette, 0xFFA84300, 0xFFFF9F0A);
 }
 
 QColor green(const QPalette& palette)
 {
-    return pick(palette, 0xFF28CD41, 0xFF32D74B);
+    return pick(palette, 0xFF19772F, 0xFF32D74B);
 }
 
 QColor tone(const QPalette& palette, Tone tone)
@@ -93,7 +108,8 @@ QColor tone(const QPalette& palette, Tone tone)
     case Tone::primary: return text;
     // Strong enough for 4.5:1 on every background the kit lays it on.
     case Tone::secondary: return withAlpha(text, isDark(palette) ? 0.7 : 0.6);
-    case Tone::tertiary: return withAlpha(text, 0.3);
+    // The faintest text, hints and empty values: as faint as 4.5:1 allows.
+    case Tone::tertiary: return withAlpha(text, 0.57);
     case Tone::quaternary: return withAlpha(text, 0.12);
     case Tone::accent: return accent(palette);
     case Tone::onAccent: return Qt::white;
@@ -141,10 +157,13 @@ QFont font(TextStyle style, QFont::Weight weight)
 void tint(QPalette& palette)
 {
     const QColor color = accent(palette);
+    // White on the lighter dark-appearance accent would read at under 4.5:1.
+    const QColor onHighlight = isDark(palette) ? QColor(Qt::black) : QColor(Qt::white);
     for (const auto group : {QPalette::Active, QPalette::Inactive}) {
         palette.setColor(group, QPalette::Highlight, color);
-        palette.setColor(group, QPalette::HighlightedText, Qt::white);
+        palette.setColor(group, QPalette::HighlightedText, onHighlight);
         palette.setColor(group, QPalette::Link, color);
+        palette.setColor(group, QPalette::PlaceholderText, tone(palette, Tone::tertiary));
     }
 }
 

@@ -21,17 +21,29 @@ QColor buttonAccent();
 // that small text keeps a contrast of 4.5:1 on cards and windows.
 QColor link(const QPalette& palette);
 
+// The fill of a small control that is switched on (a chosen day) and the
+// ink on it: the button accent with white in light; in dark, where the
+// button accent stands too close to the dark around it, a lighter accent
+// with dark ink. Either stands 3:1 apart from a card and carries its ink at 4.5:1.
+QColor onFill(const QPalette& palette);
+QColor onFillInk(const QPalette& palette);
+
 // Whether the palette is a dark appearance (its window colour is dark).
 bool isDark(const QPalette& palette);
 
 // The eight badge colours, in order: blue, purple, pink, indigo, teal,
 // orange, red, green. Only the product badge reads them.
 QList<QColor> badgePalette(const QPalette& palette);
-// The system red and green of the appearance.
+// Red, orange and green for errors, warnings and passed checks: the system
+// colours deepened in light and lifted in dark, so that text in them keeps a
+// contrast of 4.5:1 on windows and cards (and red on buttons, "Delete…").
 QColor red(const QPalette& palette);
+QColor orange(const QPalette& palette);
 QColor green(const QPalette& palette);
 
-// Label colours by emphasis: text, secondary, tertiary and quaternary.
+// Label colours by emphasis: text, secondary and tertiary (every one of them
+// readable: 4.5:1 on windows, cards and the sidebar), and quaternary, which
+// only fills shapes behind text.
 enum class Tone { primary, secondary, tertiary, quaternary, accent, onAccent };
 QColor tone(const QPalette& palette, Tone tone);
 
@@ -50,7 +62,8 @@ QFont font(TextStyle style, QFont::Weight weight = QFont::Normal);
 // The application font's size in points for the body style.
 qreal bodyPointSize();
 
-// Gives the palette the application's tint for highlights and links.
+// Gives the palette the application's tint for highlights and links, and
+// placeholder text in the tertiary tone.
 void tint(QPalette& palette);
 
 } // namespace Theme

@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
-class QToolButton;
-
 namespace Quillstar {
+
+class DisclosureButton;
 
 // A titled group that starts collapsed and shows its content when opened.
 class DisclosureGroup : public QWidget {
@@ -13,12 +13,12 @@ class DisclosureGroup : public QWidget {
 public:
     DisclosureGroup(const QString& title, QWidget* content, QWidget* parent = nullptr);
 
-    QToolButton* toggle() const { return m_toggle; }
+    DisclosureButton* toggle() const { return m_toggle; }
     bool isExpanded() const;
     void setExpanded(bool expanded);
 
 private:
-    QToolButton* m_toggle;
+    DisclosureButton* m_toggle;
     QWidget* m_content;
 };
 

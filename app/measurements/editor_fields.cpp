@@ -1,5 +1,6 @@
 #include "editor_fields.h"
 
+#include "core/locale_text.h"
 #include "kit/form_row.h"
 #include "kit/form_section.h"
 #include "measurements/measurement_input.h"
@@ -38,7 +39,9 @@ void RedText::paintEvent(QPaintEvent*)
 DayPicker::DayPicker(QSCore::Date date, const QTimeZone& zone, QWidget* parent) : QDateEdit(parent), m_zone(zone)
 {
     setCalendarPopup(true);
-    setDisplayFormat(locale().dateFormat(QLocale::ShortFormat));
+    // The form the results write dates in, so a day reads the same in
+    // the editor and on the tab.
+    setDisplayFormat(QSCore::LocaleText::dateFieldFormat(locale()));
     setFixedWidth(FormRow::controlWidth);
     showDay(date);
 }

@@ -1,5 +1,6 @@
 #include "results_tab.h"
 
+#include "kit/disclosure_button.h"
 #include "measurements/disclosure_group.h"
 #include "measurements/goal_card.h"
 #include "measurements/goal_editor.h"

@@ -22,6 +22,8 @@ public:
     static constexpr auto mediumPlaceholder = "email";
     static constexpr auto campaignPlaceholder = "launch";
     static constexpr auto copyTitle = "Copy";
+    // The name screen readers give the finished link.
+    static constexpr auto linkName = "Campaign link";
     static constexpr auto hint = "Enter a destination, source and campaign.";
 
     CampaignLinkForm(QString destination, QString source);

@@ -1,6 +1,7 @@
 #include "campaign_link_view.h"
 
 #include "kit/form_row.h"
+#include "kit/growing_text_edit.h"
 #include "kit/form_section.h"
 #include "kit/text_label.h"
 #include "kit/theme.h"
@@ -8,7 +9,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -51,7 +51,7 @@ CampaignLinkView::CampaignLinkView(const QString& destination, const QString& so
 
     auto* status = new QWidget;
     auto* statusColumn = new QVBoxLayout(status);
-    statusColumn->setContentsMargins(14, 10, 14, 10);
+    statusColumn->setContentsMargins(0, 4, 0, 4);
     m_error = new TextLabel({}, Theme::TextStyle::body);
     m_error->setWordWrap(true);
     QPalette red = m_error->palette();
@@ -60,11 +60,19 @@ CampaignLinkView::CampaignLinkView(const QString& destination, const QString& so
     m_linkRow = new QWidget;
     auto* linkLine = new QHBoxLayout(m_linkRow);
     linkLine->setContentsMargins(0, 0, 0, 0);
-    m_link = new QLabel;
-    m_link->setTextFormat(Qt::PlainText);
-    m_link->setWordWrap(true);
+    // A link has no spaces to wrap at: it wraps anywhere, so the user reads
+    // all of what "Copy" and "Use Link" hand on.
+    m_link = new GrowingTextEdit(1, 0);
+    m_link->setReadOnly(true);
+    m_link->setFrameShape(QFrame::NoFrame);
+    m_link->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    m_link->document()->setDocumentMargin(0);
     m_link->setFont(Theme::font(Theme::TextStyle::callout));
     m_link->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_link->setAccessibleName(QString::fromUtf8(CampaignLinkForm::linkName));
+    QPalette clear = m_link->palette();
+    clear.setColor(QPalette::Base, Qt::transparent);
+    m_link->setPalette(clear);
     m_copy = new QPushButton(QString::fromUtf8(CampaignLinkForm::copyTitle));
     m_copy->setAutoDefault(false);
     linkLine->addWidget(m_link, 1, Qt::AlignTop);
@@ -108,7 +116,7 @@ void CampaignLinkView::update()
     const bool linked = !failed && !m_form.result().isEmpty();
     m_error->setText(m_form.error().value_or(QString()));
     m_error->setVisible(failed);
-    m_link->setText(m_form.result());
+    m_link->setTextIfChanged(m_form.result());
     m_linkRow->setVisible(linked);
     m_hint->setVisible(!failed && !linked);
     setConfirmDisabled(m_form.confirmDisabled());

@@ -5,13 +5,13 @@
 
 #include <functional>
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
 
 namespace Quillstar {
 
+class GrowingTextEdit;
 class TextLabel;
 
 // The sheet that tags a destination with campaign parameters. "Use Link"
@@ -28,7 +28,8 @@ public:
     QLineEdit* mediumField() const { return m_medium; }
     QLineEdit* campaignField() const { return m_campaign; }
     TextLabel* errorLabel() const { return m_error; }
-    QLabel* linkLabel() const { return m_link; }
+    // The finished link, whole and selectable however long it is.
+    GrowingTextEdit* linkField() const { return m_link; }
     QPushButton* copyButton() const { return m_copy; }
     TextLabel* hintLabel() const { return m_hint; }
 
@@ -43,7 +44,7 @@ private:
     QLineEdit* m_campaign;
     TextLabel* m_error;
     QWidget* m_linkRow;
-    QLabel* m_link;
+    GrowingTextEdit* m_link;
     QPushButton* m_copy;
     TextLabel* m_hint;
 };

@@ -3,6 +3,7 @@
 #include "kit/growing_text_edit.h"
 #include "plan_choices.h"
 #include "kit/card.h"
+#include "kit/text_label.h"
 #include "kit/theme.h"
 
 #include <QCheckBox>
@@ -31,6 +32,21 @@ GrowingTextEdit* planTextField(const char* title, const QString& text)
     field->setAccessibleName(QString::fromUtf8(title));
     field->setPlainText(text);
     return field;
+}
+
+// The title stands over its field as well, since a filled field no longer
+// shows its placeholder.
+QWidget* titled(const char* title, QWidget* field)
+{
+    auto* box = new QWidget;
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(3);
+    auto* label = new TextLabel(QString::fromUtf8(title), Theme::TextStyle::caption, Theme::Tone::secondary);
+    label->setWeight(QFont::DemiBold);
+    column->addWidget(label);
+    column->addWidget(field);
+    return box;
 }
 
 QComboBox* picker(const char* name, const QList<PlanChoices::Choice>& choices, std::optional<qint64> value)
@@ -125,9 +141,9 @@ PlanReviewView::Row PlanReviewView::buildRow(const GrowthAction& proposal)
     row.channel = planTextField(PlanReviewState::channelTitle, proposal.channel);
     row.why = planTextField(PlanReviewState::whyTitle, proposal.notes);
     row.draft = planTextField(PlanReviewState::draftTitle, proposal.draft.value_or(QString()));
-    details->addWidget(row.channel);
-    details->addWidget(row.why);
-    details->addWidget(row.draft);
+    details->addWidget(titled(PlanReviewState::channelTitle, row.channel));
+    details->addWidget(titled(PlanReviewState::whyTitle, row.why));
+    details->addWidget(titled(PlanReviewState::draftTitle, row.draft));
     auto* pickers = new QHBoxLayout;
     row.week = picker(PlanReviewState::weekTitle, PlanChoices::weeks(), proposal.week);
     row.priority = picker(PlanReviewState::priorityTitle, PlanChoices::priorities(), proposal.priority);

@@ -5,6 +5,7 @@
 #include "core/wall_clock.h"
 #include "kit/form_row.h"
 #include "kit/form_section.h"
+#include "kit/toggle_button.h"
 #include "kit/toggle_switch.h"
 #include "schedule_store.h"
 #include "kit/text_label.h"
@@ -14,7 +15,6 @@
 #include <QHBoxLayout>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace Quillstar {
@@ -48,12 +48,9 @@ ScheduleView::ScheduleView(const Product& product, ScheduleStore& store, AISetti
     dayLine->setSpacing(4);
     const QStringList symbols = QSCore::LocaleText::shortWeekdaySymbols(calendar);
     for (qint64 weekday = 1; weekday <= 7; ++weekday) {
-        auto* day = new QToolButton;
-        day->setText(symbols.value(int(weekday - 1)));
-        day->setCheckable(true);
+        auto* day = new ToggleButton(symbols.value(int(weekday - 1)));
         day->setChecked(m_state.selectedDays().contains(weekday));
-        day->setAutoRaise(false);
-        connect(day, &QToolButton::clicked, this, [this, weekday] {
+        connect(day, &ToggleButton::clicked, this, [this, weekday] {
             m_state.toggleDay(weekday);
             refresh();
         });

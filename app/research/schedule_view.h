@@ -11,12 +11,12 @@
 
 class QComboBox;
 class QMessageBox;
-class QToolButton;
 
 namespace Quillstar {
 
 class AISettings;
 class TextLabel;
+class ToggleButton;
 class ToggleSwitch;
 
 // The sheet that switches a product's weekly research on or off and picks its
@@ -31,7 +31,7 @@ public:
 
     const ScheduleSheetState& state() const { return m_state; }
     ToggleSwitch* enabledSwitch() const { return m_switch; }
-    const QList<QToolButton*>& dayButtons() const { return m_days; }
+    const QList<ToggleButton*>& dayButtons() const { return m_days; }
     QComboBox* timePicker() const { return m_time; }
     QWidget* scheduleSection() const { return m_section; }
     // The consent alert while it is shown.
@@ -48,7 +48,7 @@ private:
     ScheduleClock m_clock;
     ToggleSwitch* m_switch;
     QWidget* m_section;
-    QList<QToolButton*> m_days;
+    QList<ToggleButton*> m_days;
     QComboBox* m_time;
     QMessageBox* m_consent = nullptr;
 };

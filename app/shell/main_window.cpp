@@ -16,6 +16,10 @@ MainWindow::MainWindow(const AppEnvironment& environment, std::function<void()> 
     m_root->setMinimumSize(minimumWidth, minimumHeight);
     resize(defaultWidth, defaultHeight);
     setCentralWidget(m_root);
+    // The window opens with no control chosen. Otherwise the first control
+    // of the sidebar would hold the keyboard unseen, and the first Tab would
+    // leave it for the next one, as if the window started there.
+    m_root->setFocus(Qt::OtherFocusReason);
     m_commands = new MenuCommands(environment, std::move(quit), *this);
     connect(m_root, &RootView::detailChanged, this, &MainWindow::followDetail);
     followDetail();

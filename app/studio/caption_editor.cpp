@@ -124,6 +124,21 @@ void CaptionEditor::build()
     for (const SocialPlatform& platform : m_studio.platforms()) {
         auto* section = block(6);
         const QString id = platform.id;
+        auto [captionBox, field] = box(platform.name, platform);
+        m_captions.insert(id, field);
+        connect(field, &QPlainTextEdit::textChanged, this, [this, id, field] {
+            m_studio.editPost([&](SocialPost& p) {
+                p.captions.insert(id, field->toPlainText());
+                QMap<QString, ContentOrigin> origins = p.captionOrigins.value_or(QMap<QString, ContentOrigin>{});
+                origins.insert(id, StudioEdits::afterHandEdit(p.captionOrigins && p.captionOrigins->contains(id)
+                                                                  ? std::optional(p.captionOrigins->value(id))
+                                                                  : std::nullopt));
+                p.captionOrigins = origins;
+            });
+        });
+        section->addLayout(captionBox);
+        // The title goes under the platform's own heading and caption, so
+        // that it never reads as part of the section above.
         if (platform.titleLimit) {
             auto* title = new QLineEdit;
             title->setPlaceholderText(QStringLiteral("Uses the hook"));
@@ -144,19 +159,6 @@ void CaptionEditor::build()
                 });
             });
         }
-        auto [captionBox, field] = box(platform.name, platform);
-        m_captions.insert(id, field);
-        connect(field, &QPlainTextEdit::textChanged, this, [this, id, field] {
-            m_studio.editPost([&](SocialPost& p) {
-                p.captions.insert(id, field->toPlainText());
-                QMap<QString, ContentOrigin> origins = p.captionOrigins.value_or(QMap<QString, ContentOrigin>{});
-                origins.insert(id, StudioEdits::afterHandEdit(p.captionOrigins && p.captionOrigins->contains(id)
-                                                                  ? std::optional(p.captionOrigins->value(id))
-                                                                  : std::nullopt));
-                p.captionOrigins = origins;
-            });
-        });
-        section->addLayout(captionBox);
         auto* notes = label(platform.hashtagNote + QLatin1Char(' ') + platform.linkNote, Theme::TextStyle::caption, Theme::Tone::secondary);
         notes->setWordWrap(true);
         section->addWidget(notes);

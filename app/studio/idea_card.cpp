@@ -8,6 +8,7 @@
 #include "studio_widgets.h"
 
 #include "kit/chip.h"
+#include "kit/menu_button.h"
 #include "kit/prominent_button.h"
 
 #include <QHBoxLayout>
@@ -149,10 +150,8 @@ IdeaCard::IdeaCard(const PostConcept& idea, const SocialPlatform& platform, cons
         column->addWidget(symbolLine(QStringLiteral("scope"), QStringLiteral("Best on ") + best.join(QStringLiteral(", "))));
 
     auto* buttons = new QHBoxLayout;
-    m_reject = new QToolButton;
-    m_reject->setText(QStringLiteral("Not for Me"));
+    m_reject = new MenuButton(QStringLiteral("Not for Me"));
     m_reject->setToolTip(QString::fromUtf8(rejectHelp));
-    m_reject->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(m_reject);
     for (const QString& reason : PostReaction::reasons())
         menu->addAction(reason, this, [reject = actions.reject, reason] { reject(reason); });

@@ -1,6 +1,7 @@
 #include "slide_editor.h"
 
 #include "kit/growing_text_edit.h"
+#include "kit/menu_button.h"
 #include "post_studio.h"
 #include "studio_edits.h"
 #include "studio_widgets.h"
@@ -202,8 +203,7 @@ SlideEditor::SlideEditor(PostStudio& studio, PostSelection kind, QWidget* parent
     auto* pictureHeader = new QHBoxLayout;
     pictureHeader->addWidget(label(QStringLiteral("Picture"), Theme::TextStyle::headline, Theme::Tone::primary, QFont::DemiBold));
     pictureHeader->addStretch(1);
-    m_pictureMenu = new QToolButton;
-    m_pictureMenu->setPopupMode(QToolButton::InstantPopup);
+    m_pictureMenu = new MenuButton;
     m_pictureMenu->setMenu(new QMenu(m_pictureMenu));
     // Built as it opens: an item's own action changes the slide, which
     // must not rebuild the menu under it.

@@ -25,11 +25,20 @@ constexpr int slideRole = Qt::UserRole + 1;
 // when the list is rebuilt from it.
 class SlideTree : public QTreeWidget {
 public:
+    SlideTree() { chooseSoftly(); }
+
     // The dragged slide's position and the position, counted in the slides
     // as they were, before which it goes.
     std::function<void(qsizetype from, qsizetype offset)> onMove;
 
 protected:
+    void changeEvent(QEvent* event) override
+    {
+        QTreeWidget::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange)
+            chooseSoftly();
+    }
+
     void dropEvent(QDropEvent* event) override
     {
         // Taken over whole, so a drag never moves rows behind the post's back.
@@ -49,6 +58,20 @@ protected:
             return;
         if (onMove)
             onMove(from, std::clamp<qsizetype>(before ? row : row + 1, 0, count));
+    }
+
+private:
+    // The chosen row lies on the kit's soft accent, as in the sidebar, so
+    // the texts in it keep the colours they read in.
+    void chooseSoftly()
+    {
+        QPalette colours = palette();
+        const QColor fill = Theme::selectedRowFill(colours);
+        if (colours.color(QPalette::Active, QPalette::Highlight) == fill)
+            return;
+        for (const auto group : {QPalette::Active, QPalette::Inactive})
+            colours.setColor(group, QPalette::Highlight, fill);
+        setPalette(colours);
     }
 };
 
@@ -150,10 +173,16 @@ void SlideList::rebuild()
     m_tree->clear();
     QTreeWidgetItem* selected = nullptr;
     const auto section = [&](const QString& title) {
-        auto* header = new QTreeWidgetItem(m_tree, {title});
+        auto* header = new QTreeWidgetItem(m_tree);
         header->setFlags(Qt::ItemIsEnabled);
-        header->setFont(0, Theme::font(Theme::TextStyle::caption, QFont::DemiBold));
-        header->setForeground(0, Theme::tone(palette(), Theme::Tone::secondary));
+        header->setData(0, Qt::AccessibleTextRole, title);
+        // In line with the rows' text, and apart from the group above.
+        auto* heading = new QWidget;
+        auto* line = new QVBoxLayout(heading);
+        line->setContentsMargins(8, m_tree->topLevelItemCount() > 1 ? 14 : 6, 8, 2);
+        line->addWidget(StudioWidgets::label(title, Theme::TextStyle::caption, Theme::Tone::secondary, QFont::DemiBold));
+        header->setSizeHint(0, heading->sizeHint());
+        m_tree->setItemWidget(header, 0, heading);
         header->setExpanded(true);
         return header;
     };

@@ -1,5 +1,6 @@
 #include "studio_widgets.h"
 
+#include "kit/disclosure_button.h"
 #include "kit/symbol.h"
 
 #include <QAbstractButton>
@@ -49,18 +50,9 @@ void setColor(QLabel* label, const QColor& color)
 
 QToolButton* disclosure(const QString& title, QWidget* content)
 {
-    auto* button = new QToolButton;
-    button->setText(title);
-    button->setCheckable(true);
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setArrowType(Qt::RightArrow);
-    button->setAutoRaise(true);
-    button->setFont(Theme::font(Theme::TextStyle::callout));
+    auto* button = new DisclosureButton(title);
     content->setVisible(false);
-    QObject::connect(button, &QToolButton::toggled, content, [button, content](bool open) {
-        button->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-        content->setVisible(open);
-    });
+    QObject::connect(button, &QToolButton::toggled, content, &QWidget::setVisible);
     return button;
 }
 
@@ -88,7 +80,7 @@ void clear(QBoxLayout* layout)
 
 QColor orange(const QPalette& palette)
 {
-    return Theme::isDark(palette) ? QColor(255, 159, 10) : QColor(255, 149, 0);
+    return Theme::orange(palette);
 }
 
 } // namespace Quillstar::StudioWidgets

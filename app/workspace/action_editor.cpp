@@ -3,6 +3,7 @@
 #include "action_editor_rules.h"
 #include "kit/form_row.h"
 #include "kit/form_section.h"
+#include "sheet_form.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QComboBox>
@@ -11,7 +12,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace Quillstar {
@@ -68,16 +68,10 @@ ActionEditor::ActionEditor(Arguments arguments, QWidget* parent)
       m_arguments(std::move(arguments)), m_working(m_arguments.action)
 {
     setObjectName(QStringLiteral("actionEditor"));
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto* form = new QWidget(scroll);
-    auto* column = new QVBoxLayout(form);
-    column->setSpacing(16);
-    scroll->setWidget(form);
-    content()->addWidget(scroll);
+    // The workspace's sheet form: every field starts at the same edge.
+    QVBoxLayout* column = SheetForm::scrollingColumn(content());
 
-    auto* first = new FormSection({}, form);
+    auto* first = new FormSection;
     m_title = growingField(m_working.title, 1, 3, first);
     m_title->setPlaceholderText(actionPlaceholder);
     m_title->setAccessibleName(actionLabel);
@@ -85,41 +79,35 @@ ActionEditor::ActionEditor(Arguments arguments, QWidget* parent)
         m_working.title = m_title->toPlainText();
         updateConfirm();
     });
-    first->addRow(actionLabel, m_title);
+    first->addRow(SheetForm::labelledField(actionLabel, m_title));
     m_channel = new QLineEdit(m_working.channel, first);
-    m_channel->setAccessibleName(channelLabel);
     connect(m_channel, &QLineEdit::textEdited, this, [this](const QString& text) { m_working.channel = text; });
-    first->addRow(channelLabel, m_channel);
+    first->addRow(SheetForm::labelledField(channelLabel, m_channel));
     m_week = picker(ActionEditorRules::weekChoices(), m_working.week, first);
-    m_week->setAccessibleName(weekLabel);
     connect(m_week, &QComboBox::activated, this,
             [this](int index) { m_working.week = ActionEditorRules::weekChoices().value(index).value; });
-    first->addRow(weekLabel, m_week);
+    first->addRow(SheetForm::labelledChoice(weekLabel, m_week));
     m_priority = picker(ActionEditorRules::priorityChoices(), m_working.priority, first);
-    m_priority->setAccessibleName(priorityLabel);
     connect(m_priority, &QComboBox::activated, this,
             [this](int index) { m_working.priority = ActionEditorRules::priorityChoices().value(index).value; });
-    first->addRow(priorityLabel, m_priority);
+    first->addRow(SheetForm::labelledChoice(priorityLabel, m_priority));
     column->addWidget(first);
 
-    auto* second = new FormSection({}, form);
+    auto* second = new FormSection;
     m_notes = growingField(m_working.notes, 2, 6, second);
-    m_notes->setAccessibleName(notesLabel);
     connect(m_notes, &QPlainTextEdit::textChanged, this, [this] { m_working.notes = m_notes->toPlainText(); });
-    second->addRow(notesLabel, m_notes);
+    second->addRow(SheetForm::labelledField(notesLabel, m_notes));
     m_draft = growingField(m_working.draft.value_or(QString()), 3, 8, second);
-    m_draft->setAccessibleName(draftLabel);
     // An optional text stays absent until its field is edited; emptied, it is an empty text.
     connect(m_draft, &QPlainTextEdit::textChanged, this, [this] { m_working.draft = m_draft->toPlainText(); });
-    second->addRow(draftLabel, m_draft);
+    second->addRow(SheetForm::labelledField(draftLabel, m_draft));
     column->addWidget(second);
 
-    auto* links = new FormSection(linksHeader, form);
+    auto* links = new FormSection(linksHeader);
     auto* campaignRow = new QWidget(links);
     auto* campaignLayout = new QHBoxLayout(campaignRow);
     campaignLayout->setContentsMargins(0, 0, 0, 0);
     m_campaign = new QLineEdit(m_working.campaignURL.value_or(QString()), campaignRow);
-    m_campaign->setAccessibleName(campaignLabel);
     m_campaign->setMinimumWidth(FormRow::controlWidth);
     connect(m_campaign, &QLineEdit::textEdited, this, [this](const QString& text) { m_working.campaignURL = text; });
     campaignLayout->addWidget(m_campaign, 1);
@@ -137,11 +125,12 @@ ActionEditor::ActionEditor(Arguments arguments, QWidget* parent)
         });
         campaignLayout->addWidget(m_createLink);
     }
-    links->addRow(campaignLabel, campaignRow);
+    links->addRow(SheetForm::labelledField(campaignLabel, campaignRow));
+    campaignRow->setAccessibleName({});
+    m_campaign->setAccessibleName(campaignLabel);
     m_published = new QLineEdit(m_working.publishedURL.value_or(QString()), links);
-    m_published->setAccessibleName(publishedLabel);
     connect(m_published, &QLineEdit::textEdited, this, [this](const QString& text) { m_working.publishedURL = text; });
-    links->addRow(publishedLabel, m_published);
+    links->addRow(SheetForm::labelledField(publishedLabel, m_published));
     column->addWidget(links);
     column->addStretch(1);
 

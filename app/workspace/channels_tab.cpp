@@ -7,6 +7,7 @@
 #include "research/schedule_store.h"
 #include "schedule_summary.h"
 #include "kit/card.h"
+#include "kit/disclosure_button.h"
 #include "kit/section_header.h"
 #include "kit/symbol.h"
 #include "kit/symbol_view.h"
@@ -160,12 +161,10 @@ void ChannelsTab::rebuild()
             auto* disclosureColumn = new QVBoxLayout(disclosure);
             disclosureColumn->setContentsMargins(0, 0, 0, 0);
             disclosureColumn->setSpacing(8);
-            m_notRelevantToggle = new QToolButton;
-            m_notRelevantToggle->setText(ChannelGroups::notRelevantTitle(groups.notRelevant.size()));
-            m_notRelevantToggle->setFont(Theme::font(Theme::TextStyle::headline, QFont::DemiBold));
-            m_notRelevantToggle->setArrowType(m_showDismissed ? Qt::DownArrow : Qt::RightArrow);
-            m_notRelevantToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-            m_notRelevantToggle->setAutoRaise(true);
+            auto* toggle = new DisclosureButton(ChannelGroups::notRelevantTitle(groups.notRelevant.size()));
+            toggle->setFont(Theme::font(Theme::TextStyle::headline, QFont::DemiBold));
+            toggle->setExpanded(m_showDismissed);
+            m_notRelevantToggle = toggle;
             disclosureColumn->addWidget(m_notRelevantToggle, 0, Qt::AlignLeft);
             auto* dismissed = new QWidget;
             auto* dismissedColumn = new QVBoxLayout(dismissed);
@@ -175,11 +174,9 @@ void ChannelsTab::rebuild()
                 dismissedColumn->addWidget(card(finding));
             dismissed->setVisible(m_showDismissed);
             disclosureColumn->addWidget(dismissed);
-            // A disclosure, not a pressed button: only the arrow shows the state.
-            connect(m_notRelevantToggle, &QToolButton::clicked, this, [this, dismissed] {
-                m_showDismissed = !m_showDismissed;
-                m_notRelevantToggle->setArrowType(m_showDismissed ? Qt::DownArrow : Qt::RightArrow);
-                dismissed->setVisible(m_showDismissed);
+            connect(toggle, &QToolButton::toggled, this, [this, dismissed](bool open) {
+                m_showDismissed = open;
+                dismissed->setVisible(open);
             });
             column->addWidget(disclosure);
         }

@@ -1,6 +1,7 @@
 #include "details_tab.h"
 
 #include "kit/card.h"
+#include "kit/disclosure_button.h"
 #include "kit/divider.h"
 #include "kit/section_header.h"
 #include "kit/text_label.h"
@@ -83,13 +84,8 @@ DetailsTab::DetailsTab(const Product& product, std::function<void()> deleteProdu
     column->addWidget(card);
 
     if (product.tessarynContext && !product.tessarynContext->isEmpty()) {
-        auto* toggle = new QToolButton(this);
+        auto* toggle = new DisclosureButton(contextTitle, this);
         toggle->setObjectName(QStringLiteral("contextToggle"));
-        toggle->setText(contextTitle);
-        toggle->setAutoRaise(true);
-        toggle->setCheckable(true);
-        toggle->setArrowType(Qt::RightArrow);
-        toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         auto* context = new QLabel(*product.tessarynContext, this);
         context->setObjectName(QStringLiteral("context"));
         context->setTextFormat(Qt::PlainText);
@@ -97,10 +93,7 @@ DetailsTab::DetailsTab(const Product& product, std::function<void()> deleteProdu
         context->setTextInteractionFlags(Qt::TextSelectableByMouse);
         context->setFont(Theme::font(Theme::TextStyle::callout));
         context->setVisible(false);
-        connect(toggle, &QToolButton::toggled, this, [toggle, context](bool open) {
-            toggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-            context->setVisible(open);
-        });
+        connect(toggle, &QToolButton::toggled, context, &QWidget::setVisible);
         column->addWidget(toggle, 0, Qt::AlignLeft);
         column->addWidget(context);
     }

@@ -4,6 +4,8 @@
 #include "companion/tessaryn_handoff.h"
 #include "core/uuid.h"
 #include "kit/activity_indicator.h"
+#include "kit/disclosure_button.h"
+#include "kit/menu_button.h"
 #include "kit/section_header.h"
 #include "kit/symbol.h"
 #include "kit/symbol_view.h"
@@ -120,13 +122,10 @@ QWidget* PlanTab::makeHeader(const Product& product, const PlanSections::Groupin
     });
     row->addWidget(add);
 
-    auto* post = new QToolButton(controls);
+    auto* post = new MenuButton(makePostText, controls);
     post->setObjectName(QStringLiteral("makePostMenu"));
-    post->setText(makePostText);
     post->setIcon(Symbol::icon(QStringLiteral("rectangle.stack.badge.plus")));
-    post->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     post->setToolTip(makePostHelp);
-    post->setPopupMode(QToolButton::InstantPopup);
     m_postMenu = new QMenu(post);
     m_postMenu->setObjectName(QStringLiteral("makePostEntries"));
     post->setMenu(m_postMenu);
@@ -204,15 +203,10 @@ QWidget* PlanTab::makeItem(const Item& item)
         return title;
     }
     case Item::Kind::completedToggle: {
-        auto* toggle = new QToolButton(this);
+        auto* toggle = new DisclosureButton(item.text, this);
         toggle->setObjectName(QStringLiteral("completedToggle"));
-        toggle->setText(item.text);
         toggle->setFont(Theme::font(Theme::TextStyle::headline, QFont::DemiBold));
-        toggle->setAutoRaise(true);
-        toggle->setCheckable(true);
-        toggle->setChecked(m_state.showCompleted);
-        toggle->setArrowType(m_state.showCompleted ? Qt::DownArrow : Qt::RightArrow);
-        toggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        toggle->setExpanded(m_state.showCompleted);
         connect(toggle, &QToolButton::clicked, this, [this] {
             m_state.showCompleted = !m_state.showCompleted;
             if (requestRebuild)

@@ -1,6 +1,7 @@
 #include "product_editor.h"
 
 #include "core/background_task.h"
+#include "kit/disclosure_button.h"
 #include "kit/form_section.h"
 #include "sheet_form.h"
 #include "link_row.h"
@@ -167,13 +168,7 @@ void ProductEditor::showContext()
     auto* box = new QWidget;
     auto* boxColumn = new QVBoxLayout(box);
     boxColumn->setContentsMargins(0, 0, 0, 0);
-    m_contextToggle = new QToolButton;
-    m_contextToggle->setText(label(ProductEditorState::contextTitle));
-    m_contextToggle->setCheckable(true);
-    m_contextToggle->setChecked(false);
-    m_contextToggle->setArrowType(Qt::RightArrow);
-    m_contextToggle->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    m_contextToggle->setAutoRaise(true);
+    m_contextToggle = new DisclosureButton(label(ProductEditorState::contextTitle));
     m_contextText = new QLabel(*m_state.product.tessarynContext);
     m_contextText->setTextFormat(Qt::PlainText);
     m_contextText->setWordWrap(true);
@@ -182,10 +177,7 @@ void ProductEditor::showContext()
     m_contextText->hide();
     boxColumn->addWidget(m_contextToggle, 0, Qt::AlignLeft);
     boxColumn->addWidget(m_contextText);
-    connect(m_contextToggle, &QToolButton::toggled, this, [this](bool open) {
-        m_contextToggle->setArrowType(open ? Qt::DownArrow : Qt::RightArrow);
-        m_contextText->setVisible(open);
-    });
+    connect(m_contextToggle, &QToolButton::toggled, m_contextText, &QWidget::setVisible);
     context->addRow(box);
     // Last of the sections, above the closing stretch.
     m_column->insertWidget(m_column->count() - 1, context);
@@ -205,6 +197,18 @@ void ProductEditor::addRow(const ProductLink& link)
     auto* row = new LinkRow(link);
     m_rowsByID.insert(link.id, row);
     m_linkRows->addWidget(row);
+    // A row added while the sheet is open takes its place in the Tab order
+    // as it stands: before "Add Link".
+    if (m_addLink) {
+        QWidget* previous = m_addLink->previousInFocusChain();
+        while (previous != this && (previous->focusPolicy() & Qt::TabFocus) != Qt::TabFocus)
+            previous = previous->previousInFocusChain();
+        for (QWidget* field : {static_cast<QWidget*>(row->labelField()), static_cast<QWidget*>(row->urlField()),
+                               static_cast<QWidget*>(row->removeButton())}) {
+            QWidget::setTabOrder(previous, field);
+            previous = field;
+        }
+    }
     connect(row, &LinkRow::linkChanged, this, [this](const ProductLink& changed) { m_state.setLink(changed); });
     // The row's own button asks for its removal: take it out once its click
     // has finished, not while the button is still in its own signal.

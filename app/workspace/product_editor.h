@@ -68,7 +68,7 @@ private:
     GrowingTextEdit* m_details;
     QVBoxLayout* m_linkRows;
     QHash<QUuid, LinkRow*> m_rowsByID;
-    QPushButton* m_addLink;
+    QPushButton* m_addLink = nullptr;
     TextLabel* m_notice;
     GrowingTextEdit* m_audience;
     GrowingTextEdit* m_goal;

@@ -15,6 +15,8 @@ namespace SheetForm {
 QVBoxLayout* scrollingColumn(QVBoxLayout* content);
 // A row of a section: the label, then the field; the label names the field.
 QWidget* labelledField(const QString& label, QWidget* field);
+// The same for a chooser, which keeps the width of its longest choice.
+QWidget* labelledChoice(const QString& label, QWidget* chooser);
 
 } // namespace SheetForm
 

@@ -35,3 +35,24 @@ TEST(LocaleText, TheCLocaleWritesAsAmericanEnglish)
         EXPECT_EQ(c.text(), QString::fromUtf8(c.expected)) << c.what;
     QLocale::setDefault(saved);
 }
+
+// Date fields show a day as the lines beside them write it.
+TEST(LocaleText, DateFieldsUseTheFormOfWrittenDates)
+{
+    const struct Case {
+        QLocale locale;
+        const char* format;
+    } cases[] = {
+        {QLocale::c(), "MMM d, yyyy"},
+        {QLocale(QLocale::English, QLocale::UnitedStates), "MMM d, yyyy"},
+        {QLocale(QLocale::German, QLocale::Germany), "d. MMM yyyy"},
+        {QLocale(QLocale::French, QLocale::France), "d MMM yyyy"},
+    };
+    const Date day = at("2025-03-02T12:00:00Z");
+    for (const Case& c : cases) {
+        const QString format = LocaleText::dateFieldFormat(c.locale);
+        EXPECT_EQ(format, QString::fromUtf8(c.format)) << c.locale.name().toStdString();
+        if (c.locale.language() == QLocale::C || c.locale.language() == QLocale::English)
+            EXPECT_EQ(c.locale.toString(QDate(2025, 3, 2), format), LocaleText::date(day, c.locale, QTimeZone::utc()));
+    }
+}

@@ -1,5 +1,6 @@
 #include "ai_settings/ai_settings_form.h"
 #include "ai_settings/ai_settings_view.h"
+#include "kit/prominent_button.h"
 #include "kit/form_section.h"
 #include "shell/settings_window.h"
 #include "kit/settings_window_expansion.h"
@@ -187,6 +188,8 @@ TEST(AISettingsView, SaveShowsTheRefusalOrStoresAndClosesTheWindow)
     type(w.view->researchPicker()->modelField(), QStringLiteral("claude-test-model"));
     type(w.view->inputPriceField(), QStringLiteral("1,5"));
 
+    // Save is the window's main action, filled as on every sheet.
+    EXPECT_TRUE(qobject_cast<ProminentButton*>(w.view->saveButton()));
     QTest::mouseClick(w.view->saveButton(), Qt::LeftButton);
     EXPECT_EQ(w.view->statusText(), text(AISettingsForm::invalidNumbers));
     auto* error = w.view->findChild<QLabel*>(QStringLiteral("error"));

@@ -1,6 +1,7 @@
 #include "feedback/feedback_sheet.h"
 
 #include "feedback/feedback_sheet_model.h"
+#include "kit/prominent_button.h"
 
 #include "data/info_list.h"
 #include "data/user_defaults.h"
@@ -309,6 +310,10 @@ TEST_F(FeedbackSheetTest, SheetSendsAndShowsTheSentView)
     auto* editor = child<QPlainTextEdit>(sheet, QStringLiteral("Message"));
     auto* email = child<QLineEdit>(sheet, QStringLiteral("Email"));
     ASSERT_TRUE(send && editor && email);
+    // The keyboard starts in the message, the first field to type in.
+    EXPECT_EQ(sheet.focusWidget(), editor);
+    // Send is the sheet's main action, filled as on every other sheet.
+    EXPECT_TRUE(qobject_cast<ProminentButton*>(send));
     EXPECT_EQ(email->text(), QStringLiteral("me@example.com"));
     EXPECT_FALSE(send->isEnabled());
     EXPECT_EQ(editor->placeholderText(), placeholder(FeedbackKind::idea));

@@ -1,3 +1,4 @@
+#include "core/locale_text.h"
 #include "kit/form_row.h"
 #include "measurements/editor_fields.h"
 #include "measurements/goal_editor.h"
@@ -6,6 +7,7 @@
 #include "measurements/reading_editor.h"
 #include "kit/text_label.h"
 #include "tests/app/data/store_test_support.h"
+#include "tests/app/shell/shell_fixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -89,6 +91,28 @@ TEST(GoalEditor, TypedInputFollowsTheNumberRuleAndSavesIntoTheStore)
     EXPECT_EQ(goal.target, 12.5);
     EXPECT_EQ(goal.start, at(2025, 2, 10));
     EXPECT_EQ(goal.end, at(2025, 2, 10));
+}
+
+// The hint reads at 4.5:1 in either appearance, and the days show in the
+// form the Results tab writes them in.
+TEST(GoalEditor, TheHintIsReadableAndDaysReadAsOnTheResults)
+{
+    Stores stores;
+    GoalEditor editor(productID, [&](const MeasuredGoal& goal) { return stores.store->addGoal(goal); }, nullptr,
+                      at(2025, 2, 10, 15), utc);
+    editor.show();
+    type(editor.targetField(), "0");
+    ASSERT_TRUE(editor.showsHint());
+    const auto* hint = editor.findChild<EditorFields::RedText*>();
+    ASSERT_TRUE(hint);
+    for (const auto mode : {Appearance::Mode::light, Appearance::Mode::dark}) {
+        const ShellTest::AppearanceScope appearance(mode);
+        QCoreApplication::processEvents();
+        const QImage picture = editor.grab(QRect(hint->mapTo(&editor, QPoint(0, 0)), hint->size())).toImage();
+        EXPECT_GE(ShellTest::inkContrast(picture), 4.5) << (mode == Appearance::Mode::dark ? "dark" : "light");
+    }
+    EXPECT_EQ(editor.startPicker()->text(), QSCore::LocaleText::date(at(2025, 2, 10), editor.startPicker()->locale(), utc));
+    EXPECT_EQ(editor.endPicker()->text(), QSCore::LocaleText::date(at(2025, 5, 11), editor.endPicker()->locale(), utc));
 }
 
 TEST(GoalEditor, ARefusedSaveKeepsTheSheetOpenWithItsInput)

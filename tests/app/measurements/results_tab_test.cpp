@@ -11,11 +11,13 @@
 #include "measurements/search_card.h"
 #include "measurements/search_chart.h"
 #include "measurements/search_console_view.h"
+#include "kit/disclosure_button.h"
 #include "measurements/disclosure_group.h"
 #include "measurements/editor_fields.h"
 #include "kit/text_label.h"
 #include "kit/theme.h"
 #include "tests/app/data/store_test_support.h"
+#include "tests/app/shell/shell_fixture.h"
 #include "tests/support/sample_records.h"
 
 #include <QLineEdit>
@@ -352,8 +354,15 @@ TEST_F(ResultsTabTest, TheNewestReportIsChartedWithItsFigures)
 
     ASSERT_TRUE(card->dailyFigures());
     EXPECT_FALSE(texts().contains("2025-02-28: 1 clicks \u00b7 124 impressions"));
+    QWidget* toggle = card->dailyFigures()->toggle();
+    const auto toggleLook = [&] {
+        return ShellTest::mostCommonColour(tab->grab(QRect(toggle->mapTo(tab.get(), QPoint(0, 0)), toggle->size())).toImage());
+    };
+    const QColor closed = toggleLook();
     card->dailyFigures()->setExpanded(true);
     EXPECT_TRUE(texts().contains("2025-02-28: 1 clicks \u00b7 124 impressions"));
+    // Open, the control keeps its flat look (as every disclosure does); only its arrow turns.
+    EXPECT_EQ(toggleLook(), closed);
 }
 
 TEST_F(ResultsTabTest, AReportWithoutDaysSaysSo)

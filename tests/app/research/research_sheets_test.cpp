@@ -3,12 +3,14 @@
 #include "research/plan_review_view.h"
 #include "research/schedule_view.h"
 
+#include "kit/toggle_button.h"
 #include "kit/toggle_switch.h"
 #include "data/action_store.h"
 #include "research/schedule_store.h"
 #include "kit/text_label.h"
 
 #include "research_fixture.h"
+#include "tests/app/shell/shell_fixture.h"
 #include "tests/app/workspace/view_pictures.h"
 #include "tests/support/sample_records.h"
 
@@ -21,6 +23,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QAbstractTextDocumentLayout>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -130,6 +135,31 @@ TEST(PlanReviewView, CountsTheChosenProposalsAndAddsThemWithTheirEdits)
     EXPECT_EQ(stored[3].title, "Post a tide guide 6");
 }
 
+// Filled fields no longer show their placeholders: each keeps a visible
+// title over it and its name for screen readers.
+TEST(PlanReviewView, EveryProposalFieldIsLabelledOnceFilled)
+{
+    PlanReviewView sheet(sixProposals(), [](const QList<GrowthAction>&) { return true; });
+    sheet.show();
+    QCoreApplication::processEvents();
+    const PlanReviewView::Row& row = sheet.rows().first();
+    EXPECT_EQ(row.title->accessibleName(), "Action");
+    const std::pair<QWidget*, QString> fields[] = {{row.channel, "Channel"}, {row.why, "Why"}, {row.draft, "Draft"}};
+    for (const auto& [field, title] : fields) {
+        EXPECT_EQ(field->accessibleName(), title);
+        const TextLabel* label = nullptr;
+        for (const TextLabel* candidate : row.details->findChildren<TextLabel*>())
+            if (candidate->text() == title)
+                label = candidate;
+        ASSERT_TRUE(label) << title.toStdString();
+        EXPECT_TRUE(label->isVisibleTo(&sheet));
+        const QPoint labelAt = label->mapTo(row.details, QPoint(0, 0));
+        const QPoint fieldAt = field->mapTo(row.details, QPoint(0, 0));
+        EXPECT_LE(labelAt.y() + label->height(), fieldAt.y()) << title.toStdString();
+        EXPECT_EQ(labelAt.x(), fieldAt.x()) << title.toStdString();
+    }
+}
+
 TEST(PlanReviewView, NothingChosenDisablesAddingAndAFailedWriteKeepsTheSheet)
 {
     DataFolder folder;
@@ -162,14 +192,26 @@ TEST(CampaignLinkView, ShowsEverySentenceAndHandsBackTheLinkShown)
     ViewPictures::take(sheet, QStringLiteral("campaign-link-hint"));
 
     type(sheet.campaignField(), QStringLiteral("spring launch"));
-    EXPECT_FALSE(sheet.linkLabel()->isHidden());
-    EXPECT_EQ(sheet.linkLabel()->text(),
+    EXPECT_FALSE(sheet.linkField()->isHidden());
+    EXPECT_EQ(sheet.linkField()->toPlainText(),
               "https://tidepool.example/launch?utm_source=Kayak%20Forum&utm_campaign=spring%20launch");
     type(sheet.mediumField(), QStringLiteral("forum"));
     const QString link =
         "https://tidepool.example/launch?utm_source=Kayak%20Forum&utm_medium=forum&utm_campaign=spring%20launch";
-    EXPECT_EQ(sheet.linkLabel()->text(), link);
+    EXPECT_EQ(sheet.linkField()->toPlainText(), link);
     ViewPictures::take(sheet, QStringLiteral("campaign-link-ready"));
+    {
+        // The whole link shows: it wraps within the sheet, and the field is
+        // tall enough for every line of it.
+        QCoreApplication::processEvents();
+        GrowingTextEdit* field = sheet.linkField();
+        const QTextBlock block = field->document()->firstBlock();
+        EXPECT_GT(block.layout()->lineCount(), 1);
+        EXPECT_GE(field->viewport()->height(), int(field->document()->documentLayout()->blockBoundingRect(block).height()));
+        const QRect shown(field->mapTo(&sheet, QPoint(0, 0)), field->size());
+        EXPECT_TRUE(QRect(QPoint(0, 0), sheet.size()).contains(shown));
+        EXPECT_LT(shown.bottom(), sheet.confirmButton()->mapTo(&sheet, QPoint(0, 0)).y());
+    }
 
     QTest::mouseClick(sheet.copyButton(), Qt::LeftButton);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), link);
@@ -268,6 +310,29 @@ TEST(ScheduleView, SwitchingOnAsksForConsentAndAllowSavesTheConfirmedSchedule)
     EXPECT_EQ(stored[0].confirmedAt, at("2026-12-16T12:00:00Z"));
     EXPECT_EQ(stored[0].connectionID, fixture.route.settings->selectedID());
     EXPECT_EQ(stored[0].routingSignature, fixture.route.settings->routingSignature());
+}
+
+// A chosen day reads as chosen at a glance: its fill stands 3:1 apart from
+// an unchosen day's, and its name reads at 4.5:1 on it, in both appearances.
+TEST(ScheduleView, AChosenDayStandsOutInBothAppearances)
+{
+    ScheduleFixture fixture;
+    ScheduleView& sheet = fixture.open(ResearchTest::product("Tidepool"));
+    QTest::mouseClick(sheet.enabledSwitch(), Qt::LeftButton);
+    ASSERT_TRUE(sheet.dayButtons()[1]->isChecked());
+    ASSERT_FALSE(sheet.dayButtons()[0]->isChecked());
+    const auto picture = [&](QWidget* day) {
+        return sheet.grab(QRect(day->mapTo(&sheet, QPoint(0, 0)), day->size()).adjusted(3, 3, -3, -3)).toImage();
+    };
+    for (const auto mode : {Appearance::Mode::light, Appearance::Mode::dark}) {
+        const ShellTest::AppearanceScope appearance(mode);
+        QCoreApplication::processEvents();
+        const QImage on = picture(sheet.dayButtons()[1]);
+        const QImage off = picture(sheet.dayButtons()[0]);
+        const char* name = mode == Appearance::Mode::dark ? "dark" : "light";
+        EXPECT_GE(ShellTest::contrast(ShellTest::mostCommonColour(on), ShellTest::mostCommonColour(off)), 3.0) << name;
+        EXPECT_GE(ShellTest::inkContrast(on), 4.5) << name;
+    }
 }
 
 TEST(ScheduleView, SwitchedOffSavesAtOnceAndAFailedWriteKeepsTheSheet)

@@ -424,3 +424,33 @@ TEST(Appearance, TheScreensFaceLoadsFromItsPackage)
 {
     EXPECT_EQ(Appearance::loadFont(), QStringLiteral("Inter"));
 }
+
+// The window opens with no control chosen, so Tab goes through it as it
+// reads: the sidebar's toolbar from left to right ("Settings", then "+"),
+// its list, "Send Feedback", then the screen; Shift+Tab goes back.
+TEST_F(MainWindowTest, TabFollowsReadingOrderThroughTheSidebar)
+{
+    storeProducts({product(QStringLiteral("Inkwell"))});
+    start();
+    MainWindow* window = app->mainWindow();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    settle();
+    QWidget* settings = window->findChild<QWidget*>(QStringLiteral("settings"));
+    QWidget* add = window->findChild<QWidget*>(QStringLiteral("addMenu"));
+    QWidget* list = window->findChild<QWidget*>(QStringLiteral("sidebarList"));
+    QWidget* feedback = window->findChild<QWidget*>(QStringLiteral("feedback"));
+    ASSERT_TRUE(settings && add && list && feedback);
+    ASSERT_TRUE(QApplication::focusWidget());
+    EXPECT_FALSE(QApplication::focusWidget()->focusPolicy() & Qt::TabFocus) << "a control has the keyboard at start";
+
+    QList<QWidget*> visited;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited.append(QApplication::focusWidget());
+    }
+    EXPECT_EQ(visited, (QList<QWidget*>{settings, add, list, feedback}));
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), settings);
+}

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -139,26 +140,38 @@ inline double contrast(const QColor& foreground, const QColor& background)
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
-// The contrast of the strongest ink in a picture of text against the
-// picture's most common colour (its background).
-inline double inkContrast(const QImage& picture)
+// The most common colour of a picture: the background of text, the fill of a control.
+inline QColor mostCommonColour(const QImage& picture)
 {
     const QImage image = picture.convertToFormat(QImage::Format_RGB32);
     QHash<QRgb, int> counts;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             ++counts[image.pixel(x, y)];
-    QRgb background = 0;
-    int most = -1;
+    QRgb most = 0;
+    int count = -1;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-        if (it.value() > most) {
-            most = it.value();
-            background = it.key();
+        if (it.value() > count) {
+            count = it.value();
+            most = it.key();
         }
     }
+    return QColor(most);
+}
+
+// The contrast of the strongest ink in a picture of text against the
+// picture's most common colour (its background).
+inline double inkContrast(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    const QColor background = mostCommonColour(image);
+    QSet<QRgb> inks;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            inks.insert(image.pixel(x, y));
     double strongest = 1;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        strongest = std::max(strongest, contrast(QColor(it.key()), QColor(background)));
+    for (const QRgb ink : inks)
+        strongest = std::max(strongest, contrast(QColor(ink), background));
     return strongest;
 }
 

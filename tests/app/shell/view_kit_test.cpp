@@ -1,5 +1,6 @@
 #include "kit/activity_indicator.h"
 #include "kit/chip.h"
+#include "kit/menu_button.h"
 #include "shell_fixture.h"
 #include "kit/next_step.h"
 #include "kit/product_badge.h"
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QImage>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -269,6 +271,16 @@ TEST(Theme, TextColoursAreReadableOnTheirBackgroundsInBothAppearances)
     const auto selectedRow = [](const QPalette& p) { return over(Theme::selectedRowFill(p), Theme::sidebarBackground(p)); };
     const auto primary = [](const QPalette& p) { return Theme::tone(p, Theme::Tone::primary); };
     const auto secondary = [](const QPalette& p) { return Theme::tone(p, Theme::Tone::secondary); };
+    const auto tertiary = [](const QPalette& p) { return Theme::tone(p, Theme::Tone::tertiary); };
+    const auto placeholder = [](const QPalette& p) { return p.color(QPalette::PlaceholderText); };
+    const auto red = [](const QPalette& p) { return Theme::red(p); };
+    const auto orange = [](const QPalette& p) { return Theme::orange(p); };
+    const auto green = [](const QPalette& p) { return Theme::green(p); };
+    const auto highlight = [](const QPalette& p) { return p.color(QPalette::Highlight); };
+    const auto highlightedText = [](const QPalette& p) { return p.color(QPalette::HighlightedText); };
+    const auto chosenRowOnCard = [](const QPalette& p) { return over(Theme::selectedRowFill(p), Theme::controlBackground(p)); };
+    const auto onFill = [](const QPalette& p) { return Theme::onFill(p); };
+    const auto onFillInk = [](const QPalette& p) { return Theme::onFillInk(p); };
     const auto accent = [](const QPalette& p) { return Theme::accent(p); };
     const auto link = [](const QPalette& p) { return Theme::link(p); };
     const auto onAccent = [](const QPalette& p) { return Theme::tone(p, Theme::Tone::onAccent); };
@@ -284,6 +296,24 @@ TEST(Theme, TextColoursAreReadableOnTheirBackgroundsInBothAppearances)
         {"secondary on a capsule in the sidebar (counts)", secondary, capsuleOnSidebar, 4.5},
         {"secondary on a capsule on a card (chips)", secondary, capsuleOnCard, 4.5},
         {"secondary on the selected sidebar row", secondary, selectedRow, 4.5},
+        {"tertiary on the window (hints, empty values)", tertiary, window, 4.5},
+        {"tertiary on a card", tertiary, card, 4.5},
+        {"tertiary on the sidebar", tertiary, sidebar, 4.5},
+        {"placeholders in a field", placeholder, card, 4.5},
+        {"placeholder-coloured text on the window", placeholder, window, 4.5},
+        {"errors on the window", red, window, 4.5},
+        {"errors on a card", red, card, 4.5},
+        {"destructive buttons (Delete…)", red, [](const QPalette& p) { return p.color(QPalette::Button); }, 4.5},
+        {"warnings on the window", orange, window, 4.5},
+        {"warnings on a card", orange, card, 4.5},
+        {"passed checks on the window", green, window, 4.5},
+        {"passed checks on a card", green, card, 4.5},
+        {"selected text and list rows on the highlight", highlightedText, highlight, 4.5},
+        {"primary on a chosen list row", primary, chosenRowOnCard, 4.5},
+        {"secondary on a chosen list row", secondary, chosenRowOnCard, 4.5},
+        {"text on a control that is on (a chosen day)", onFillInk, onFill, 4.5},
+        {"a control that is on, against a card", onFill, card, 3.0},
+        {"a control that is on, against the window", onFill, window, 3.0},
         {"text on a prominent button", onAccent, buttonAccent, 4.5},
         {"links on the window", link, window, 4.5},
         {"links on a card", link, card, 4.5},
@@ -299,6 +329,42 @@ TEST(Theme, TextColoursAreReadableOnTheirBackgroundsInBothAppearances)
                 << c.what << (mode == Appearance::Mode::dark ? " (dark)" : " (light)");
         }
     }
+}
+
+// A menu button draws its chevron in room of its own, clear of its text:
+// the rightmost ink is the chevron, with blank columns between it and the text.
+TEST(MenuButton, TheChevronStandsClearOfTheText)
+{
+    QWidget window;
+    window.setAutoFillBackground(true);
+    auto* button = new MenuButton(QStringLiteral("Not for Me"), &window);
+    button->setMenu(new QMenu(button));
+    button->resize(button->sizeHint());
+    window.resize(button->size());
+    window.show();
+    QCoreApplication::processEvents();
+    const QImage picture = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QColor background = ShellTest::mostCommonColour(picture);
+    const int inset = 4; // the button's frame
+    QList<bool> inked;
+    for (int x = inset; x < picture.width() - inset; ++x) {
+        bool ink = false;
+        for (int y = inset; y < picture.height() - inset && !ink; ++y)
+            ink = ShellTest::contrast(QColor(picture.pixel(x, y)), background) > 2.0;
+        inked.append(ink);
+    }
+    // Runs of inked columns, from the right.
+    const qsizetype last = inked.lastIndexOf(true);
+    ASSERT_GT(last, 0);
+    qsizetype chevronStart = last;
+    while (chevronStart > 0 && inked[chevronStart - 1])
+        --chevronStart;
+    qsizetype gap = 0;
+    while (chevronStart - gap - 1 >= 0 && !inked[chevronStart - gap - 1])
+        ++gap;
+    EXPECT_LE(last - chevronStart + 1, 10) << "the rightmost ink is wider than a chevron";
+    EXPECT_GE(gap, 3);
+    EXPECT_TRUE(inked.first(chevronStart - gap).contains(true)) << "no text left of the chevron";
 }
 
 TEST(Symbol, EverySymbolOfTheTableDraws)

@@ -3,6 +3,7 @@
 // following, slides reordered, platforms chosen, the export reviewed and
 // written; and pictures of the sheet in three sizes, light and dark.
 #include "shell/appearance.h"
+#include "kit/menu_button.h"
 #include "data/product_store.h"
 #include "host/app_environment.h"
 #include "host/view_table.h"
@@ -22,6 +23,7 @@
 #include "studio/studio_views.h"
 
 #include "tests/app/data/post_fixtures.h"
+#include "tests/app/shell/shell_fixture.h"
 #include "tests/app/studio/studio_fixture.h"
 
 #include <QCheckBox>
@@ -33,6 +35,8 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <limits>
 
 using namespace Quillstar;
 using namespace StudioFixture;
@@ -198,6 +202,115 @@ TEST(PostStudioView, CaptionCountersFollowThePlatformsCounting)
     captions->language()->selectAll();
     QTest::keyClick(captions->language(), Qt::Key_Backspace);
     EXPECT_FALSE(sheet.studio().post().locale);
+}
+
+// A platform's title sits in that platform's section, under its heading,
+// never above it where it would read as part of the section before.
+TEST(PostStudioView, APlatformsTitleStandsUnderItsOwnHeading)
+{
+    GrowthAction action = actionWithIdeas();
+    SocialPost post = *action.post;
+    post.concepts.clear();
+    post.platformIDs = {u"instagram"_qs, u"reddit"_qs};
+    action.post = post;
+    Sheet sheet(action);
+    sheet.select({PostSelection::Kind::captions});
+    auto* captions = editorAs<CaptionEditor>(*sheet.view);
+    ASSERT_TRUE(captions);
+    QCoreApplication::processEvents();
+
+    const auto box = [&](const QWidget* widget) { return QRect(widget->mapTo(captions, QPoint(0, 0)), widget->size()); };
+    const QLabel* heading = nullptr;
+    for (const QLabel* label : captions->findChildren<QLabel*>())
+        if (label->text() == u"Reddit"_qs)
+            heading = label;
+    ASSERT_TRUE(heading);
+    ASSERT_TRUE(captions->platformTitle(u"reddit"_qs));
+    EXPECT_GT(box(captions->platformCaption(u"reddit"_qs)).top(), box(heading).bottom());
+    EXPECT_GT(box(captions->platformTitle(u"reddit"_qs)).top(), box(heading).bottom());
+    EXPECT_GT(box(captions->titleCounter(u"reddit"_qs)).top(), box(captions->platformTitle(u"reddit"_qs)).bottom());
+    EXPECT_LT(box(captions->platformCaption(u"instagram"_qs)).bottom(), box(heading).top());
+}
+
+// The chosen slide's texts read at 4.5:1 on its row, and the list's helper
+// text on the list, in either appearance.
+TEST(PostStudioView, TheSlideListReadsInBothAppearances)
+{
+    for (const auto mode : {Appearance::Mode::light, Appearance::Mode::dark}) {
+        const ShellTest::AppearanceScope appearance(mode);
+        const char* name = mode == Appearance::Mode::dark ? "dark" : "light";
+        GrowthAction action = actionWithIdeas();
+        SocialPost post = *action.post;
+        post.concepts.clear();
+        post.slides = {PostFixtures::slide(u"One"_qs, 1)};
+        action.post = post;
+        Sheet sheet(action);
+        sheet.select(PostSelection::slide(post.slides[0].id));
+        QWidget* viewport = sheet.view->slideList()->tree()->viewport();
+        const auto picture = [&](const QWidget* label) {
+            return viewport->grab(QRect(label->mapTo(viewport, QPoint(0, 0)), label->size())).toImage();
+        };
+        const QLabel* headline = nullptr;
+        for (const QLabel* label : viewport->findChildren<QLabel*>())
+            if (label->text() == u"One"_qs)
+                headline = label;
+        ASSERT_TRUE(headline) << name;
+        EXPECT_GE(ShellTest::inkContrast(picture(headline)), 4.5) << name;
+
+        const QLabel* helper = nullptr;
+        for (const QLabel* label : sheet.view->slideList()->findChildren<QLabel*>())
+            if (label->text() == u"Drag to reorder"_qs)
+                helper = label;
+        ASSERT_TRUE(helper) << name;
+        const QImage helperPicture =
+            sheet.view->grab(QRect(helper->mapTo(sheet.view.get(), QPoint(0, 0)), helper->size())).toImage();
+        EXPECT_GE(ShellTest::inkContrast(helperPicture), 4.5) << name;
+    }
+}
+
+// Menu buttons keep their chevron beside their text, never over it.
+TEST(PostStudioView, MenuButtonsKeepTheirChevronBesideTheirText)
+{
+    Sheet sheet(actionWithIdeas());
+    ASSERT_FALSE(sheet.view->gallery()->cards().isEmpty());
+    EXPECT_TRUE(qobject_cast<MenuButton*>(sheet.view->gallery()->cards()[0]->rejectMenu()));
+    sheet.studio().setMode(StudioMode::edit);
+    sheet.select(PostSelection::slide(sheet.studio().post().slides[0].id));
+    auto* editor = editorAs<SlideEditor>(*sheet.view);
+    ASSERT_TRUE(editor);
+    EXPECT_TRUE(qobject_cast<MenuButton*>(editor->pictureMenu()));
+}
+
+// The slide list's group titles start where their rows start, and
+// each group after the first stands apart from the one above it.
+TEST(PostStudioView, SlideListGroupTitlesLineUpWithTheirRows)
+{
+    Sheet sheet(actionWithIdeas());
+    sheet.studio().setMode(StudioMode::edit);
+    sheet.select(PostSelection::slide(sheet.studio().post().slides[0].id));
+    QTreeWidget* tree = sheet.view->slideList()->tree();
+    QWidget* viewport = tree->viewport();
+    const auto textLeft = [&](QTreeWidgetItem* item) {
+        const QWidget* widget = tree->itemWidget(item, 0);
+        const QList<QLabel*> labels = widget ? widget->findChildren<QLabel*>() : QList<QLabel*>();
+        int left = std::numeric_limits<int>::max();
+        for (const QLabel* label : labels)
+            left = std::min(left, label->mapTo(viewport, QPoint(0, 0)).x() + label->contentsRect().left());
+        return left;
+    };
+    ASSERT_GE(tree->topLevelItemCount(), 2);
+    for (int group = 0; group < tree->topLevelItemCount(); ++group) {
+        QTreeWidgetItem* header = tree->topLevelItem(group);
+        ASSERT_GT(header->childCount(), 0);
+        EXPECT_EQ(textLeft(header), textLeft(header->child(0))) << group;
+        if (group > 0) {
+            QTreeWidgetItem* above = tree->topLevelItem(group - 1);
+            const QRect lastRow = tree->visualItemRect(above->child(above->childCount() - 1));
+            const QWidget* title = tree->itemWidget(header, 0)->findChild<QLabel*>();
+            ASSERT_TRUE(title);
+            EXPECT_GE(title->mapTo(viewport, QPoint(0, 0)).y() - lastRow.bottom(), 10) << group;
+        }
+    }
 }
 
 TEST(PostStudioView, SlidesAreAddedRemovedAndReorderedFromTheList)

@@ -1,5 +1,7 @@
 #include "workspace/action_editor.h"
 
+#include "kit/form_section.h"
+#include "tests/app/workspace/view_pictures.h"
 #include "tests/app/workspace/workspace_fixture.h"
 
 #include <QComboBox>
@@ -125,3 +127,26 @@ TEST(ActionEditor, AValueNoChoiceStandsForIsKeptUntilAChoiceIsPicked)
 }
 
 } // namespace
+
+// The sheet is laid out as the workspace's other sheets: its sections 20
+// from the sheet's edges and every field starting at the same edge.
+TEST(ActionEditor, FieldsLineUpAndSectionsKeepTheSheetsMargin)
+{
+    GrowthAction stored = action(QSCore::newUuid(), "Answer questions", "Forum");
+    stored.notes = QStringLiteral("Members ask for tide tables.");
+    Editor e(stored, false);
+    QCoreApplication::processEvents();
+    ViewPictures::take(*e.sheet, QStringLiteral("action-editor-edit"));
+    ActionEditor& sheet = *e.sheet;
+    const auto left = [&](const QWidget* widget) { return widget->mapTo(&sheet, QPoint(0, 0)).x(); };
+    const QList<QWidget*> fields = {sheet.titleField(), sheet.channelField(), sheet.weekPicker(), sheet.priorityPicker(),
+                                    sheet.notesField(), sheet.draftField(), sheet.campaignField(), sheet.publishedField()};
+    for (const QWidget* field : fields)
+        EXPECT_EQ(left(field), left(sheet.titleField())) << field->accessibleName().toStdString();
+    const QList<FormSection*> sections = sheet.findChildren<FormSection*>();
+    ASSERT_EQ(sections.size(), 3);
+    for (const FormSection* section : sections) {
+        EXPECT_EQ(left(section), 20);
+        EXPECT_EQ(sheet.width() - left(section) - section->width(), 20);
+    }
+}

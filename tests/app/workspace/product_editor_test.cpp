@@ -118,6 +118,16 @@ TEST(ProductEditor, AddsAProductWithNameTrimmedGoalAsTypedAndLinksCleaned)
     EXPECT_EQ(rows[2]->warning()->toolTip(), "This doesn't look like a web address, so it won't be saved.");
     EXPECT_EQ(rows[2]->removeButton()->accessibleName(), "Remove Files");
     ViewPictures::take(editor, QStringLiteral("product-editor-links"));
+    // Rows added while the sheet is open take their place in the Tab order:
+    // after the description and before "Add Link", as they stand.
+    QList<QWidget*> stops;
+    for (QWidget* widget = editor.descriptionField(); widget != editor.addLinkButton(); widget = widget->nextInFocusChain())
+        if ((widget->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !widget->focusProxy())
+            stops.append(widget);
+    QList<QWidget*> expected{editor.descriptionField()};
+    for (const LinkRow* row : rows)
+        expected += {row->labelField(), row->urlField(), row->removeButton()};
+    EXPECT_EQ(stops, expected);
 
     QTest::mouseClick(editor.confirmButton(), Qt::LeftButton);
     ASSERT_EQ(fixture.saves, 1);

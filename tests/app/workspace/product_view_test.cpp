@@ -17,6 +17,7 @@
 #include "workspace/finding_card.h"
 
 #include "research/finding_sheet.h"
+#include "tests/app/shell/shell_fixture.h"
 #include "tests/app/workspace/workspace_fixture.h"
 #include "tests/support/event_wait.h"
 #include "tests/support/scripted_provider.h"
@@ -351,6 +352,29 @@ TEST(ProductView, ActionRowsListOnlyUsableCampaignLinksAndOpenThem)
     EXPECT_EQ(links.front()->text(), "Campaign link");
     QTest::mouseClick(links.front(), Qt::LeftButton);
     EXPECT_EQ(s.opened, QList<QUrl>{QUrl(*usable.campaignURL)});
+}
+
+// Unfolded notes read at 4.5:1 on the row in either appearance.
+TEST(ProductView, UnfoldedNotesAreReadableInBothAppearances)
+{
+    Screen s;
+    GrowthAction noted = action(s.product.id, "Answer questions", "Forum");
+    noted.notes = QStringLiteral("Members ask for tide tables before every trip.");
+    ASSERT_TRUE(s.actions.save(noted));
+    ProductView& view = s.view();
+    QTest::mouseClick(visible<ActionRow>(&view).front()->mainButton(), Qt::LeftButton);
+    s.settle();
+    const QLabel* notes = nullptr;
+    for (const QLabel* label : visible<QLabel>(visible<ActionRow>(&view).front()))
+        if (label->text() == noted.notes)
+            notes = label;
+    ASSERT_TRUE(notes);
+    for (const auto mode : {Appearance::Mode::light, Appearance::Mode::dark}) {
+        const ShellTest::AppearanceScope appearance(mode);
+        s.settle();
+        const QImage picture = view.grab(QRect(notes->mapTo(&view, QPoint(0, 0)), notes->size())).toImage();
+        EXPECT_GE(ShellTest::inkContrast(picture), 4.5) << (mode == Appearance::Mode::dark ? "dark" : "light");
+    }
 }
 
 TEST(ProductView, TickingARowCompletesItThroughTheStore)
