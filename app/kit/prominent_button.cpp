@@ -46,12 +46,12 @@ void ProminentButton::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    QColor fill = Theme::buttonAccent();
-    if (!isEnabled())
-        fill.setAlphaF(0.4f);
-    else if (isDown())
+    // A button that can't be pressed loses the accent altogether: a faded
+    // accent still reads as the way forward on a dark background.
+    QColor fill = isEnabled() ? Theme::buttonAccent() : palette().color(QPalette::Disabled, QPalette::Button);
+    if (isEnabled() && isDown())
         fill = fill.darker(118);
-    else if (underMouse())
+    else if (isEnabled() && underMouse())
         fill = fill.lighter(110);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
@@ -69,9 +69,7 @@ void ProminentButton::paintEvent(QPaintEvent*)
     const int textWidth = metrics.size(Qt::TextHideMnemonic, text()).width();
     const int iconWidth = icon().isNull() ? 0 : iconSize().width() + 6;
     int x = (width() - textWidth - iconWidth) / 2;
-    QColor text = Qt::white;
-    if (!isEnabled())
-        text.setAlphaF(0.75f);
+    const QColor text = isEnabled() ? QColor(Qt::white) : palette().color(QPalette::Disabled, QPalette::ButtonText);
     if (!icon().isNull()) {
         const QPixmap pixmap = icon().pixmap(iconSize(), devicePixelRatioF(), QIcon::Normal);
         painter.drawPixmap(x, (height() - iconSize().height()) / 2, pixmap);

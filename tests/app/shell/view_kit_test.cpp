@@ -4,6 +4,7 @@
 #include "shell_fixture.h"
 #include "kit/next_step.h"
 #include "kit/product_badge.h"
+#include "kit/prominent_button.h"
 #include "kit/section_header.h"
 #include "kit/sheet_scaffold.h"
 #include "kit/stat_tile.h"
@@ -365,6 +366,26 @@ TEST(MenuButton, TheChevronStandsClearOfTheText)
     EXPECT_LE(last - chevronStart + 1, 10) << "the rightmost ink is wider than a chevron";
     EXPECT_GE(gap, 3);
     EXPECT_TRUE(inked.first(chevronStart - gap).contains(true)) << "no text left of the chevron";
+}
+
+TEST(ProminentButton, OnlyAButtonThatCanBePressedWearsTheAccent)
+{
+    // Drawn on the card of the next step, where a faded accent looked pressable.
+    for (const auto mode : {Appearance::Mode::light, Appearance::Mode::dark}) {
+        Appearance::apply(mode);
+        ProminentButton button(QStringLiteral("Create Plan"));
+        button.resize(button.sizeHint());
+        button.show();
+        QCoreApplication::processEvents();
+        const auto fill = [&] {
+            const QImage picture = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+            return QColor(picture.pixel(4, picture.height() / 2));
+        };
+        EXPECT_GT(fill().hsvSaturation(), 150) << "enabled, " << static_cast<int>(mode);
+        button.setEnabled(false);
+        EXPECT_LT(fill().hsvSaturation(), 30) << "disabled, " << static_cast<int>(mode);
+    }
+    Appearance::apply(Appearance::Mode::light);
 }
 
 TEST(Symbol, EverySymbolOfTheTableDraws)
