@@ -1,4 +1,5 @@
 // Loading and saving actions.json at growing sizes; reports JSON throughput.
+#include "bench_main.h"
 #include "data/action_store.h"
 
 #include "core/uuid.h"
@@ -75,11 +76,7 @@ void BM_LoadActions(benchmark::State& state)
 BENCHMARK(BM_SaveActions)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadActions)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv)
+int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Quillstar::Bench::run<QCoreApplication>(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Showing a product's Plan tab with 100 and with 1,000 actions. Rows are
 // built as the page scrolls towards them, so the larger plan should cost at
 // most about three times the smaller one.
+#include "bench_main.h"
 #include "workspace/product_view.h"
 
 #include "agents/memory_secret_store.h"
@@ -68,10 +69,5 @@ BENCHMARK(BM_ShowPlanTab)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
+    return Quillstar::Bench::run<QApplication>(argc, argv);
 }

@@ -2,6 +2,7 @@
 // beside the bare encoding of the same frames: export cost should be the
 // encoding, with drawing adding little on top.
 
+#include "bench_main.h"
 #include "posts/post_export_encoding.h"
 #include "posts/social_platforms.h"
 
@@ -201,11 +202,5 @@ BENCHMARK(BM_EncodeOneFramePng)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Quillstar::Bench::run<QGuiApplication>(argc, argv);
 }

@@ -3,6 +3,7 @@
 // What matters is the time the main thread spends per keystroke, which must
 // stay under a frame time even when the drawing itself takes longer.
 
+#include "bench_main.h"
 #include "studio/post_preview.h"
 #include "studio/post_studio.h"
 
@@ -83,11 +84,5 @@ BENCHMARK(BM_TypeWithPreview)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->It
 
 int main(int argc, char* argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Quillstar::Bench::run<QApplication>(argc, argv);
 }

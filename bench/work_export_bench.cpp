@@ -1,6 +1,7 @@
 // The work export of a large data folder: 10,000 actions, 1,000 of them with
 // a post, and 200 pictures of 100 KB.
 
+#include "bench_main.h"
 #include "large_work_folder.h"
 
 #include "work_export/work_export.h"
@@ -101,9 +102,5 @@ BENCHMARK(BM_WorkExportSave)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Quillstar::Bench::run<QCoreApplication>(argc, argv);
 }

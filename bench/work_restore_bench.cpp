@@ -4,6 +4,7 @@
 // pictures that decode), and an export of 150 MB whose one large member is
 // no picture.
 
+#include "bench_main.h"
 #include "large_work_folder.h"
 
 #include "work_export/work_export.h"
@@ -222,9 +223,5 @@ BENCHMARK(BM_WorkRestoreLargeMember)->Unit(benchmark::kMillisecond)->UseRealTime
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return Quillstar::Bench::run<QCoreApplication>(argc, argv);
 }

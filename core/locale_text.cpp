@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace QSCore::LocaleText {
@@ -90,6 +91,19 @@ QString formatNumber(icu::NumberFormat* format, double value, const QLocale& loc
     return fromIcu(text);
 }
 
+// The locale's pattern for a day with its month abbreviated and its year.
+std::optional<icu::UnicodeString> writtenDatePattern(const icu::Locale& where)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::DateTimePatternGenerator> patterns(icu::DateTimePatternGenerator::createInstance(where, status));
+    if (U_FAILURE(status))
+        return std::nullopt;
+    icu::UnicodeString pattern = patterns->getBestPattern(u"yMMMd", status);
+    if (U_FAILURE(status))
+        return std::nullopt;
+    return pattern;
+}
+
 } // namespace
 
 QString abbreviatedDate(Date date, const Calendar& calendar)
@@ -153,11 +167,9 @@ QString weekRange(Date start, Date end)
 QString date(Date date, const QLocale& locale, const QTimeZone& timeZone)
 {
     const icu::Locale where = icuLocale(locale);
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::DateTimePatternGenerator> patterns(icu::DateTimePatternGenerator::createInstance(where, status));
-    if (U_SUCCESS(status)) {
-        const icu::UnicodeString pattern = patterns->getBestPattern(u"yMMMd", status);
-        icu::SimpleDateFormat format(pattern, where, status);
+    if (const auto pattern = writtenDatePattern(where)) {
+        UErrorCode status = U_ZERO_ERROR;
+        icu::SimpleDateFormat format(*pattern, where, status);
         if (U_SUCCESS(status)) {
             format.adoptTimeZone(icu::TimeZone::createTimeZone(toIcu(QString::fromUtf8(timeZone.id()))));
             icu::UnicodeString text;
@@ -170,14 +182,10 @@ QString date(Date date, const QLocale& locale, const QTimeZone& timeZone)
 
 QString dateFieldFormat(const QLocale& locale)
 {
-    const icu::Locale where = icuLocale(locale);
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::DateTimePatternGenerator> patterns(icu::DateTimePatternGenerator::createInstance(where, status));
-    if (U_FAILURE(status))
+    const auto written = writtenDatePattern(icuLocale(locale));
+    if (!written)
         return locale.dateFormat(QLocale::ShortFormat);
-    const QString pattern = fromIcu(patterns->getBestPattern(u"yMMMd", status));
-    if (U_FAILURE(status))
-        return locale.dateFormat(QLocale::ShortFormat);
+    const QString pattern = fromIcu(*written);
 
     // ICU's pattern letters, as runs, become Qt's; quoted text stays quoted
     // (both quote with apostrophes), and fields Qt has no letter for go.

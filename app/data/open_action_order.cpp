@@ -7,12 +7,16 @@ namespace Quillstar::OpenActionOrder {
 
 namespace {
 
+struct Entry {
+    int group = 0;
+    std::optional<qint64> priority;
+    QSCore::Date createdAt;
+};
+
 qint64 effectivePriority(const Entry& entry)
 {
     return entry.priority.value_or(missingPriority);
 }
-
-} // namespace
 
 QList<qsizetype> positions(const QList<Entry>& entries)
 {
@@ -45,6 +49,21 @@ QList<qsizetype> positions(const QList<Entry>& entries)
         run = end;
     }
     return order;
+}
+
+} // namespace
+
+QList<const GrowthAction*> sorted(const QList<const GrowthAction*>& actions, const Group& group)
+{
+    QList<Entry> entries;
+    entries.reserve(actions.size());
+    for (const GrowthAction* action : actions)
+        entries.append({group ? group(*action) : 0, action->priority, action->createdAt});
+    QList<const GrowthAction*> result;
+    result.reserve(actions.size());
+    for (const qsizetype position : positions(entries))
+        result.append(actions[position]);
+    return result;
 }
 
 } // namespace Quillstar::OpenActionOrder

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/date.h"
+#include "growth_action.h"
 
 #include <QList>
-#include <optional>
+#include <functional>
 
 namespace Quillstar {
 
@@ -23,15 +23,11 @@ namespace OpenActionOrder {
 // An action without a priority sorts like this priority.
 inline constexpr qint64 missingPriority = 99;
 
-struct Entry {
-    int group = 0; // lower groups first (the overview's timing rank)
-    std::optional<qint64> priority;
-    QSCore::Date createdAt;
-};
-
-// The positions of `entries` (given in stored order) in the order above;
-// entries alike in every key keep their stored order.
-QList<qsizetype> positions(const QList<Entry>& entries);
+// `actions`, given in stored order, in the order above; `group` gives each
+// action's group, lower groups first (the overview's timing rank), and
+// without it all are in one. Actions alike in every key keep their stored order.
+using Group = std::function<int(const GrowthAction&)>;
+QList<const GrowthAction*> sorted(const QList<const GrowthAction*>& actions, const Group& group = {});
 
 } // namespace OpenActionOrder
 

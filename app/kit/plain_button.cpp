@@ -68,13 +68,8 @@ void PlainButton::paintEvent(QPaintEvent*)
         painter.setBrush(fill);
         painter.drawRoundedRect(QRectF(rect()).adjusted(2, 1, -2, -1), 6, 6);
     }
-    if (hasFocus()) {
-        QColor ring = Theme::accent(palette());
-        ring.setAlphaF(0.7f);
-        painter.setPen(QPen(ring, 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
-    }
+    if (hasFocus())
+        Theme::drawFocusRing(painter, QRectF(rect()).adjusted(1, 1, -1, -1), 8, palette(), 0.7);
 }
 
 } // namespace Quillstar

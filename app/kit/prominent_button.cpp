@@ -57,13 +57,8 @@ void ProminentButton::paintEvent(QPaintEvent*)
     painter.setBrush(fill);
     const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.drawRoundedRect(shape, 6, 6);
-    if (hasFocus()) {
-        QColor ring = Theme::accent(palette());
-        ring.setAlphaF(0.5f);
-        painter.setPen(QPen(ring, 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
-    }
+    if (hasFocus())
+        Theme::drawFocusRing(painter, QRectF(rect()).adjusted(1, 1, -1, -1), 6, palette(), 0.5);
 
     const QFontMetrics metrics(font());
     const int textWidth = metrics.size(Qt::TextHideMnemonic, text()).width();

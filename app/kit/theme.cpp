@@ -1,6 +1,7 @@
 #include "theme.h"
 
 #include <QApplication>
+#include <QPainter>
 
 namespace Quillstar::Theme {
 
@@ -152,6 +153,15 @@ QFont font(TextStyle style, QFont::Weight weight)
         weight = QFont::DemiBold;
     font.setWeight(weight);
     return font;
+}
+
+void drawFocusRing(QPainter& painter, const QRectF& shape, qreal radius, const QPalette& palette, qreal strength, qreal width)
+{
+    QColor ring = accent(palette);
+    ring.setAlphaF(float(strength));
+    painter.setPen(QPen(ring, width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(shape, radius, radius);
 }
 
 void tint(QPalette& palette)

@@ -5,6 +5,9 @@
 #include <QList>
 #include <QPalette>
 
+class QPainter;
+class QRectF;
+
 namespace Quillstar {
 
 // The colours and text styles every screen shares. Colours that depend on the
@@ -61,6 +64,12 @@ enum class TextStyle { largeTitle, title, title2, title3, headline, body, callou
 QFont font(TextStyle style, QFont::Weight weight = QFont::Normal);
 // The application font's size in points for the body style.
 qreal bodyPointSize();
+
+// The keyboard focus ring around a control: the accent at `strength`,
+// `width` wide, over the rounded rectangle `shape`. Leaves the painter's pen
+// and brush set to it.
+void drawFocusRing(QPainter& painter, const QRectF& shape, qreal radius, const QPalette& palette, qreal strength = 0.6,
+                   qreal width = 2);
 
 // Gives the palette the application's tint for highlights and links, and
 // placeholder text in the tertiary tone.

@@ -64,13 +64,8 @@ void ToggleButton::paintEvent(QPaintEvent*)
     if (!isEnabled())
         painter.setOpacity(0.5);
     painter.drawRoundedRect(shape, 6, 6);
-    if (hasFocus()) {
-        QColor ring = Theme::accent(palette);
-        ring.setAlphaF(0.6f);
-        painter.setPen(QPen(ring, 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
-    }
+    if (hasFocus())
+        Theme::drawFocusRing(painter, QRectF(rect()).adjusted(1, 1, -1, -1), 6, palette);
 
     const QFontMetrics metrics(font());
     const int content = metrics.horizontalAdvance(text()) + checkSize + checkGap;

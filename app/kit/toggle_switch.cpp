@@ -26,13 +26,8 @@ void ToggleSwitch::paintEvent(QPaintEvent*)
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
-    if (hasFocus()) {
-        QColor ring = Theme::accent(palette);
-        ring.setAlphaF(0.5f);
-        painter.setPen(QPen(ring, 1.5));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
-    }
+    if (hasFocus())
+        Theme::drawFocusRing(painter, track, track.height() / 2, palette, 0.5, 1.5);
     const qreal knob = track.height() - 4;
     const qreal x = isChecked() ? track.right() - 2 - knob : track.left() + 2;
     painter.setPen(QPen(QColor(0, 0, 0, 40), 0.5));

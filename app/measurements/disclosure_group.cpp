@@ -20,12 +20,12 @@ DisclosureGroup::DisclosureGroup(const QString& title, QWidget* content, QWidget
 
 bool DisclosureGroup::isExpanded() const
 {
-    return m_toggle->isChecked();
+    return m_toggle->isExpanded();
 }
 
 void DisclosureGroup::setExpanded(bool expanded)
 {
-    m_toggle->setChecked(expanded);
+    m_toggle->setExpanded(expanded);
     m_content->setVisible(expanded);
 }
 

@@ -37,15 +37,7 @@ int timingRank(ActionTiming timing)
 ActionRefs nextActions(const ActionRefs& open, QSCore::Date now)
 {
     // Each action's timing is worked out once, at `now`.
-    QList<OpenActionOrder::Entry> entries;
-    entries.reserve(open.size());
-    for (const GrowthAction* action : open)
-        entries.append({timingRank(action->timing(now)), action->priority, action->createdAt});
-    ActionRefs sorted;
-    sorted.reserve(open.size());
-    for (const qsizetype position : OpenActionOrder::positions(entries))
-        sorted.append(open[position]);
-    return sorted;
+    return OpenActionOrder::sorted(open, [now](const GrowthAction& action) { return timingRank(action.timing(now)); });
 }
 
 Figures figures(const ActionRefs& open, const QList<GrowthAction>& actions, const QList<ResearchFinding>& findings,

@@ -55,13 +55,8 @@ protected:
             painter.setBrush(fill);
             painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 7, 7);
         }
-        if (hasFocus()) {
-            QColor ring = Theme::accent(palette);
-            ring.setAlphaF(0.6f);
-            painter.setPen(QPen(ring, 2));
-            painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 7, 7);
-        }
+        if (hasFocus())
+            Theme::drawFocusRing(painter, QRectF(rect()).adjusted(1, 1, -1, -1), 7, palette);
         const QColor color = Theme::tone(palette, isChecked() ? Theme::Tone::accent : Theme::Tone::secondary);
         const int symbolSize = 22;
         painter.drawPixmap((width() - symbolSize) / 2, 7, Symbol::pixmap(m_symbol, symbolSize, color, devicePixelRatioF()));

@@ -99,7 +99,7 @@ void CaptionEditor::build()
         if (count) {
             auto* counter = label({}, Theme::TextStyle::caption, Theme::Tone::secondary);
             auto* hashtags = label({}, Theme::TextStyle::caption);
-            setColor(hashtags, orange(palette()));
+            setColor(hashtags, Theme::orange(palette()));
             row->addWidget(counter);
             row->addWidget(hashtags);
             m_counters.insert(count->id, counter);

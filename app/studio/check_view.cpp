@@ -65,7 +65,7 @@ CheckView::CheckView(const QList<PostCheck::Finding>& findings, const QString& a
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
         const bool fix = finding.level == PostCheck::Finding::Level::fix;
-        row->addWidget(fix ? iconLabel(QStringLiteral("exclamationmark.circle.fill"), orange(palette()))
+        row->addWidget(fix ? iconLabel(QStringLiteral("exclamationmark.circle.fill"), Theme::orange(palette()))
                            : iconLabel(QStringLiteral("lightbulb"), Theme::tone(palette(), Theme::Tone::secondary)),
                        0, Qt::AlignTop);
         auto* message = label(finding.message, Theme::TextStyle::callout);

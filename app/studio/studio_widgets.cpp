@@ -78,9 +78,4 @@ void clear(QBoxLayout* layout)
     }
 }
 
-QColor orange(const QPalette& palette)
-{
-    return Theme::orange(palette);
-}
-
 } // namespace Quillstar::StudioWidgets

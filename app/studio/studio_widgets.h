@@ -32,8 +32,6 @@ QToolButton* disclosure(const QString& title, QWidget* content);
 QFrame* divider(Qt::Orientation orientation, QWidget* parent = nullptr);
 // Removes and deletes every item of a layout.
 void clear(QBoxLayout* layout);
-// The kit's orange, for warnings that do not block.
-QColor orange(const QPalette& palette);
 
 } // namespace StudioWidgets
 

@@ -32,8 +32,6 @@ public:
     // Keeps the files of these names and removes the others now.
     void keepOnly(const QSet<QString>& names);
 
-    QStringList names() const { return m_paths.keys(); }
-
 private:
     void removeAll();
 

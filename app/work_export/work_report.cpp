@@ -175,16 +175,11 @@ void ProductSection::published(const GrowthAction& action)
 void ProductSection::actions(const Product& product, const QList<GrowthAction>& actions)
 {
     QList<const GrowthAction*> unsorted;
-    QList<OpenActionOrder::Entry> entries;
     for (const GrowthAction& action : actions) {
-        if (action.productID == product.id && !action.isComplete) {
+        if (action.productID == product.id && !action.isComplete)
             unsorted.append(&action);
-            entries.append({0, action.priority, action.createdAt});
-        }
     }
-    QList<const GrowthAction*> open;
-    for (const qsizetype position : OpenActionOrder::positions(entries))
-        open.append(unsorted[position]);
+    const QList<const GrowthAction*> open = OpenActionOrder::sorted(unsorted);
     if (!open.isEmpty())
         block(openHeading);
     for (const GrowthAction* openAction : open) {

@@ -52,7 +52,8 @@ TEST(LocaleText, DateFieldsUseTheFormOfWrittenDates)
     for (const Case& c : cases) {
         const QString format = LocaleText::dateFieldFormat(c.locale);
         EXPECT_EQ(format, QString::fromUtf8(c.format)) << c.locale.name().toStdString();
-        if (c.locale.language() == QLocale::C || c.locale.language() == QLocale::English)
+        if (c.locale.language() == QLocale::C || c.locale.language() == QLocale::English) {
             EXPECT_EQ(c.locale.toString(QDate(2025, 3, 2), format), LocaleText::date(day, c.locale, QTimeZone::utc()));
+        }
     }
 }

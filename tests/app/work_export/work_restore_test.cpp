@@ -30,10 +30,11 @@ constexpr QSCore::Date newYear{757382400.0}; // 2025-01-01T00:00:00Z
 SocialPost postShowing(const QStringList& pictures)
 {
     QList<PostSlide> slides;
-    for (const QString& picture : pictures)
-        slides.append(PostFixtures::slide(QStringLiteral("Ship it")));
-    for (qsizetype i = 0; i < pictures.size(); ++i)
-        slides[i].image = PostImage{PostImage::Source::file, pictures[i]};
+    for (const QString& picture : pictures) {
+        PostSlide slide = PostFixtures::slide(QStringLiteral("Ship it"));
+        slide.image = PostImage{PostImage::Source::file, picture};
+        slides.append(slide);
+    }
     SocialPost post = PostFixtures::post(slides.mid(1));
     post.hook = slides.first();
     return post;
