@@ -15,6 +15,7 @@
 #include "kit/text_label.h"
 #include "kit/theme.h"
 #include "kit/toggle_switch.h"
+#include "kit/scroll_pane.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -22,7 +23,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
@@ -159,10 +159,7 @@ AISettingsView::AISettingsView(AISettings& settings, AIUsageStore& usage, QWidge
     stack->setContentsMargins(0, 0, 0, 0);
     stack->setSpacing(0);
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = new ScrollPane;
     m_grouped = new QWidget;
     m_grouped->setObjectName(QStringLiteral("groupedForm"));
     auto* column = new QVBoxLayout(m_grouped);

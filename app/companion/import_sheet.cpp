@@ -3,13 +3,13 @@
 #include "kit/product_badge.h"
 #include "kit/symbol_view.h"
 #include "kit/text_label.h"
+#include "kit/scroll_pane.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace Quillstar {
@@ -136,10 +136,7 @@ ImportSheet::ImportSheet(QList<Product> candidates, QSet<QUuid> existingIDs,
     }
     rows->addStretch(1);
 
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(list);
+    auto* scroll = new ScrollPane(list);
     scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
     refreshControls();

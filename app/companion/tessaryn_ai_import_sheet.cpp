@@ -7,10 +7,10 @@
 #include "kit/form_section.h"
 #include "kit/text_label.h"
 #include "kit/toggle_switch.h"
+#include "kit/scroll_pane.h"
 
 #include <QHBoxLayout>
 #include <QPointer>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace Quillstar {
@@ -82,10 +82,7 @@ TessarynAIImportSheet::TessarynAIImportSheet(
     listLayout->setContentsMargins(0, 0, 0, 0);
     listLayout->addWidget(list);
     listLayout->addStretch(1);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setWidget(listColumn);
+    auto* scroll = new ScrollPane(listColumn);
     scroll->viewport()->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 

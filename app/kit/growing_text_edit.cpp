@@ -4,6 +4,8 @@
 #include <QTextBlock>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 
 namespace Quillstar {
 
@@ -17,30 +19,96 @@ GrowingTextEdit::GrowingTextEdit(int minimumLines, int maximumLines, QWidget* pa
     setVerticalScrollBarPolicy(maximumLines > 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
     connect(this, &QPlainTextEdit::textChanged, this, &GrowingTextEdit::fitHeight);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-            &GrowingTextEdit::fitHeight);
+            &GrowingTextEdit::fitHeightSoon);
     fitHeight();
 }
 
 QSize GrowingTextEdit::sizeHint() const
 {
-    // The plain text layout counts wrapped lines of every block.
+    // The height is fitted as the field changes; measuring again here would
+    // lay the text out on every layout pass.
+    return {QPlainTextEdit::sizeHint().width(), minimumHeight()};
+}
+
+// The height that shows the field's lines as they wrap at its present width.
+// The plain text layout lays out a paragraph only when it is drawn, so each
+// one is laid out here first: counting lines of paragraphs not yet drawn
+// would take every one of them for a single line.
+int GrowingTextEdit::fittingHeight() const
+{
+    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
+    const int most = m_maximumLines > 0 ? m_maximumLines : INT_MAX;
     int lines = 0;
-    for (QTextBlock block = document()->begin(); block.isValid(); block = block.next())
-        lines += std::max(1, block.layout() ? block.layout()->lineCount() : 1);
-    lines = std::max(lines, m_minimumLines);
-    if (m_maximumLines > 0)
-        lines = std::min(lines, m_maximumLines);
-    const int margins = 2 * frameWidth() + int(2 * document()->documentMargin()) + 2;
-    return {QPlainTextEdit::sizeHint().width(), lines * fontMetrics().lineSpacing() + margins};
+    qreal height = 0;
+    for (QTextBlock block = document()->begin(); block.isValid() && lines < most; block = block.next()) {
+        if (!block.isVisible())
+            continue;
+        if (layout)
+            layout->ensureBlockLayout(block);
+        const QTextLayout* text = block.layout();
+        const int count = std::max(1, text ? text->lineCount() : 0);
+        for (int i = 0; i < count && lines < most; ++i, ++lines)
+            height += text && i < text->lineCount() ? text->lineAt(i).height() : fontMetrics().lineSpacing();
+    }
+    if (lines < m_minimumLines)
+        height += (m_minimumLines - lines) * fontMetrics().lineSpacing();
+    // The editor scrolls once its lines and both document margins come
+    // within a pixel of the viewport's height.
+    const QMargins frame = contentsMargins();
+    const QMargins viewport = viewportMargins();
+    return int(std::ceil(height + 2 * document()->documentMargin())) + 1 + frame.top() + frame.bottom() + viewport.top()
+           + viewport.bottom();
 }
 
 void GrowingTextEdit::fitHeight()
 {
-    const int height = sizeHint().height();
-    if (height != this->height()) {
+    // Laying paragraphs out while measuring reports new document sizes.
+    if (m_fitting)
+        return;
+    m_fitting = true;
+    const int height = fittingHeight();
+    m_fitting = false;
+    if (height != this->height() || minimumHeight() != maximumHeight()) {
         setFixedHeight(height);
         updateGeometry();
     }
+}
+
+void GrowingTextEdit::fitHeightSoon()
+{
+    // A resize of the viewport arrives while the scroll area places its
+    // children, and a field resized then would keep a viewport of the old
+    // height: the new height is worked out once that is over.
+    if (m_fitPending)
+        return;
+    m_fitPending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_fitPending = false;
+            fitHeight();
+        },
+        Qt::QueuedConnection);
+}
+
+void GrowingTextEdit::resizeEvent(QResizeEvent* event)
+{
+    // The editor lays its text out again at the new width first.
+    QPlainTextEdit::resizeEvent(event);
+    fitHeightSoon();
+}
+
+void GrowingTextEdit::showEvent(QShowEvent* event)
+{
+    QPlainTextEdit::showEvent(event);
+    fitHeight();
+}
+
+void GrowingTextEdit::changeEvent(QEvent* event)
+{
+    QPlainTextEdit::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange)
+        fitHeight();
 }
 
 void GrowingTextEdit::setTextIfChanged(const QString& text)

@@ -9,7 +9,6 @@
 
 #include <QPainter>
 #include <QScrollArea>
-#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace Quillstar::EditorFields {
@@ -52,22 +51,9 @@ void DayPicker::showDay(QSCore::Date date)
     setDate(MeasurementInput::day(date, m_zone));
 }
 
-NoteField::NoteField(QWidget* parent) : QPlainTextEdit(parent)
+NoteField::NoteField(QWidget* parent) : GrowingTextEdit(1, noteLines, parent)
 {
-    setTabChangesFocus(true);
     setFixedWidth(FormRow::controlWidth);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    connect(document(), &QTextDocument::contentsChanged, this, &NoteField::fit);
-    fit();
-}
-
-void NoteField::fit()
-{
-    const int lineHeight = fontMetrics().lineSpacing();
-    const int lines = std::clamp(int(document()->size().height()), 1, noteLines);
-    const QMargins margins = contentsMargins();
-    setFixedHeight(lines * lineHeight + int(2 * document()->documentMargin()) + margins.top() + margins.bottom() + 2);
 }
 
 QVBoxLayout* formColumn(SheetScaffold& sheet)

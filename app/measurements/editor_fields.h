@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/date.h"
+#include "kit/growing_text_edit.h"
 
 #include <QDateEdit>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QTimeZone>
 
 class QVBoxLayout;
@@ -41,15 +41,13 @@ private:
     QTimeZone m_zone;
 };
 
-// A note field that grows downwards as its text needs, up to a few lines.
-class NoteField : public QPlainTextEdit {
+// A note field of the form's control width that grows downwards as its
+// text needs, up to a few lines.
+class NoteField : public GrowingTextEdit {
     Q_OBJECT
 
 public:
     explicit NoteField(QWidget* parent = nullptr);
-
-private:
-    void fit();
 };
 
 // The column of a grouped form in the sheet's content area, with its margins.

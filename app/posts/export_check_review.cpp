@@ -32,7 +32,7 @@ ExportCheckReview::ExportCheckReview(const SocialExportCheck::Report& report, QW
     text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     text->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     text->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    text->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     text->setPlainText(report.text());
     text->setFixedSize(reportSize);
 

@@ -5,6 +5,7 @@
 #include "kit/card.h"
 #include "kit/text_label.h"
 #include "kit/theme.h"
+#include "kit/scroll_pane.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -82,10 +82,6 @@ PlanReviewView::PlanReviewView(const PlanPreview& preview, Save save, QWidget* p
     if (!m_openLink)
         m_openLink = [](const QString& link) { QDesktopServices::openUrl(QUrl(link, QUrl::StrictMode)); };
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     auto* list = new QWidget;
     auto* column = new QVBoxLayout(list);
     column->setContentsMargins(24, 12, 24, 12);
@@ -96,8 +92,7 @@ PlanReviewView::PlanReviewView(const PlanPreview& preview, Save save, QWidget* p
         column->addWidget(row.card);
     }
     column->addStretch(1);
-    scroll->setWidget(list);
-    content()->addWidget(scroll);
+    content()->addWidget(new ScrollPane(list));
 
     setOnConfirm([this] {
         if (m_state.invalid())

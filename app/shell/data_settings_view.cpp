@@ -6,10 +6,10 @@
 #include "kit/file_manager.h"
 #include "kit/text_label.h"
 #include "kit/theme.h"
+#include "kit/scroll_pane.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace Quillstar {
@@ -65,10 +65,7 @@ DataSettingsView::DataSettingsView(ProductStore& products, QWidget* parent) : QW
 {
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea;
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* scroll = new ScrollPane;
     outer->addWidget(scroll);
 
     auto* form = new QWidget;

@@ -7,11 +7,11 @@
 #include "kit/activity_indicator.h"
 #include "kit/adaptive_grid_layout.h"
 #include "kit/prominent_button.h"
+#include "kit/scroll_pane.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -61,16 +61,11 @@ IdeasGallery::IdeasGallery(PostStudio& studio, QWidget* parent) : QWidget(parent
     empty->addStretch(1);
     m_pages->addWidget(m_empty);
 
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_gallery = new QWidget;
     m_galleryColumn = new QVBoxLayout(m_gallery);
     m_galleryColumn->setContentsMargins(20, 20, 20, 20);
     m_galleryColumn->setSpacing(14);
-    scroll->setWidget(m_gallery);
-    m_pages->addWidget(scroll);
+    m_pages->addWidget(new ScrollPane(m_gallery));
 
     connect(m_startBlank, &QPushButton::clicked, this, [this] { m_studio.setMode(StudioMode::edit); });
     connect(m_getIdeas, &QPushButton::clicked, this, [this] { m_studio.askForIdeas(); });

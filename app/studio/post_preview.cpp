@@ -83,9 +83,10 @@ PostPreview::PostPreview(PostStudio& studio, QWidget* parent) : QWidget(parent),
     column->addWidget(m_fitNote);
 
     auto* scroll = new QScrollArea(this);
+    // Room for the bar is kept whether it shows or not, so the strip stays put.
     scroll->setFixedHeight(stripHeight + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     auto* strip = new QWidget(scroll);

@@ -14,6 +14,7 @@
 #include "kit/file_manager.h"
 #include "kit/prominent_button.h"
 #include "kit/segmented_picker.h"
+#include "kit/scroll_pane.h"
 #include "posts/export_check_review.h"
 
 #include <QApplication>
@@ -99,12 +100,8 @@ PostStudioView::PostStudioView(GrowthAction action, Product product, const QList
     m_slides->setFixedWidth(listWidth);
     row->addWidget(m_slides);
     row->addWidget(StudioWidgets::divider(Qt::Vertical));
-    m_editorScroll = new QScrollArea;
+    m_editorScroll = new ScrollPane;
     m_editorScroll->setFixedWidth(editorWidth);
-    m_editorScroll->setWidgetResizable(true);
-    m_editorScroll->setFrameShape(QFrame::NoFrame);
-    m_editorScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_editorScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     row->addWidget(m_editorScroll);
     row->addWidget(StudioWidgets::divider(Qt::Vertical));
     m_preview = new PostPreview(*m_studio);

@@ -5,7 +5,6 @@
 #include "kit/form_section.h"
 #include "sheet_form.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -31,22 +30,11 @@ const QString createText = QStringLiteral("Create\u2026");
 const QString publishedLabel = QStringLiteral("Published link");
 
 // A plain-text field that grows with its text between two line counts.
-QPlainTextEdit* growingField(const QString& text, int minimumLines, int maximumLines, QWidget* parent)
+GrowingTextEdit* growingField(const QString& text, int minimumLines, int maximumLines, QWidget* parent)
 {
-    auto* field = new QPlainTextEdit(text, parent);
-    field->setTabChangesFocus(true);
+    auto* field = new GrowingTextEdit(minimumLines, maximumLines, parent);
+    field->setPlainText(text);
     field->setMinimumWidth(FormRow::controlWidth);
-    const auto fit = [field, minimumLines, maximumLines] {
-        const int lineHeight = field->fontMetrics().lineSpacing();
-        const int lines = std::clamp(int(field->document()->size().height()), minimumLines, maximumLines);
-        const int frame = int(field->document()->documentMargin() * 2) + field->frameWidth() * 2 + 4;
-        field->setFixedHeight(lines * lineHeight + frame);
-        // Past its tallest the field scrolls.
-        field->setVerticalScrollBarPolicy(int(field->document()->size().height()) > maximumLines ? Qt::ScrollBarAsNeeded
-                                                                                               : Qt::ScrollBarAlwaysOff);
-    };
-    QObject::connect(field->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, field, fit);
-    fit();
     return field;
 }
 

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "data/growth_action.h"
+#include "kit/growing_text_edit.h"
 #include "kit/sheet_scaffold.h"
 
 #include <functional>
 
 class QComboBox;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace Quillstar {
@@ -38,12 +38,12 @@ public:
     // The working copy as the controls hold it now.
     const GrowthAction& working() const { return m_working; }
 
-    QPlainTextEdit* titleField() const { return m_title; }
+    GrowingTextEdit* titleField() const { return m_title; }
     QLineEdit* channelField() const { return m_channel; }
     QComboBox* weekPicker() const { return m_week; }
     QComboBox* priorityPicker() const { return m_priority; }
-    QPlainTextEdit* notesField() const { return m_notes; }
-    QPlainTextEdit* draftField() const { return m_draft; }
+    GrowingTextEdit* notesField() const { return m_notes; }
+    GrowingTextEdit* draftField() const { return m_draft; }
     QLineEdit* campaignField() const { return m_campaign; }
     QLineEdit* publishedField() const { return m_published; }
     QPushButton* createLinkButton() const { return m_createLink; }
@@ -53,12 +53,12 @@ private:
 
     Arguments m_arguments;
     GrowthAction m_working;
-    QPlainTextEdit* m_title = nullptr;
+    GrowingTextEdit* m_title = nullptr;
     QLineEdit* m_channel = nullptr;
     QComboBox* m_week = nullptr;
     QComboBox* m_priority = nullptr;
-    QPlainTextEdit* m_notes = nullptr;
-    QPlainTextEdit* m_draft = nullptr;
+    GrowingTextEdit* m_notes = nullptr;
+    GrowingTextEdit* m_draft = nullptr;
     QLineEdit* m_campaign = nullptr;
     QLineEdit* m_published = nullptr;
     QPushButton* m_createLink = nullptr;

@@ -2,9 +2,9 @@
 
 #include "kit/text_label.h"
 #include "kit/theme.h"
+#include "kit/scroll_pane.h"
 
 #include <QHBoxLayout>
-#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -43,15 +43,11 @@ QWidget* labelledRow(const QString& label, QWidget* field, bool fill)
 
 QVBoxLayout* scrollingColumn(QVBoxLayout* content)
 {
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     auto* page = new QWidget;
     auto* column = new QVBoxLayout(page);
     column->setContentsMargins(20, 12, 20, 12);
     column->setSpacing(18);
-    scroll->setWidget(page);
-    content->addWidget(scroll);
+    content->addWidget(new ScrollPane(page));
     return column;
 }
 
