@@ -51,7 +51,8 @@ QString host()
 }
 
 // Ids from replies stay single path segments whatever they hold; one that
-// cannot (empty, "." or "..") gives no address, and its resource no request.
+// cannot (empty, "." or "..", or one the request line would drop, such as
+// ".h") gives no address, and its resource no request.
 std::optional<QUrl> resourceAddress(const char* pattern, const QString& id, const ServiceAddress::QueryItems& query = {})
 {
     const auto segment = ServiceAddress::pathSegment(id);

@@ -65,7 +65,8 @@ QByteArray signRS256(const QByteArray& pkcs1, const QByteArray& data)
 }
 
 // A name that is no package name could change the address it goes into;
-// "." and ".." pass the pattern but are no path segment of their own.
+// ".", ".." and names such as ".h", which the request line would drop, pass
+// the pattern but are no path segment of their own.
 std::optional<QString> packageSegment(const QString& name)
 {
     static const QRegularExpression form(QRegularExpression::anchoredPattern(u"[A-Za-z0-9_.]+"));

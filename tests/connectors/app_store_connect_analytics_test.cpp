@@ -110,17 +110,20 @@ TEST(AppStoreConnectAnalytics, WalksReportsInstancesAndSegments)
         EXPECT_EQ(built.url.scheme(), "https");
     }
     EXPECT_EQ(downloads, 5); // the http address is never asked for
+    EXPECT_EQ(apple.notAsBuilt(), QStringList());
 }
 
 TEST(AppStoreConnectAnalytics, IdsThatAreNoPathSegmentNeverReachAnAddress)
 {
     // Empty, "." and ".." survive percent-encoding and would fold into the
-    // path around them, sending the token to another endpoint.
+    // path around them, sending the token to another endpoint; Qt 6.4's
+    // request line also drops a dot and one more character with its slash
+    // ("/v1/analyticsReportRequests/.h/reports" goes out as ".../analyticsReportRequests//reports").
     const QByteArray lookup = "/v1/apps?filter%5BbundleId%5D=com.example";
     const QByteArray requestList = "/v1/apps/1476097583/analyticsReportRequests";
     const QJsonObject ongoing{{"accessType", "ONGOING"}};
     const QJsonObject discovery{{"name", "App Store Discovery and Engagement Standard"}};
-    for (const QString bad : {"", ".", ".."}) {
+    for (const QString& bad : idsNoPathHolds()) {
         const std::string name = bad.isEmpty() ? "empty" : bad.toStdString();
         {
             FakeService apple;
@@ -129,6 +132,7 @@ TEST(AppStoreConnectAnalytics, IdsThatAreNoPathSegmentNeverReachAnAddress)
                       ConnectorError::appNotFound("com.example wasn't found in this App Store Connect account."))
                 << name;
             EXPECT_EQ(apple.server.requestCount(), 1) << name;
+            EXPECT_EQ(apple.notAsBuilt(), QStringList()) << name;
         }
         {
             // A report request without a usable id counts as none: a new one is made.
@@ -141,6 +145,7 @@ TEST(AppStoreConnectAnalytics, IdsThatAreNoPathSegmentNeverReachAnAddress)
             for (const HttpRequest& request : apple.server.requests())
                 targets << request.method + ' ' + request.target;
             EXPECT_EQ(targets, (QList<QByteArray>{"GET " + lookup, "GET " + requestList, "POST /v1/analyticsReportRequests"})) << name;
+            EXPECT_EQ(apple.notAsBuilt(), QStringList()) << name;
         }
         {
             // A report or an instance without a usable id is passed over.
@@ -166,7 +171,33 @@ TEST(AppStoreConnectAnalytics, IdsThatAreNoPathSegmentNeverReachAnAddress)
                                                   "/v1/analyticsReports/d1/instances?filter%5Bgranularity%5D=DAILY&limit=60",
                                                   "/v1/analyticsReportInstances/in1/segments"}))
                 << name;
+            EXPECT_EQ(apple.notAsBuilt(), QStringList()) << name;
         }
+    }
+}
+
+TEST(AppStoreConnectAnalytics, IdsWithDotsThatArriveAsWrittenAreUsed)
+{
+    const QByteArray lookup = "/v1/apps?filter%5BbundleId%5D=com.example";
+    const QByteArray requestList = "/v1/apps/1476097583/analyticsReportRequests";
+    for (const QString id : {".ab", "..a", "a.", ".h.", "..."}) {
+        const QByteArray reports = "/v1/analyticsReportRequests/" + id.toLatin1() + "/reports?limit=200";
+        FakeService apple;
+        apple.server.setHandler([&](const HttpRequest& request) {
+            if (request.target == lookup)
+                return HttpAnswer::json(appFound);
+            if (request.target == requestList)
+                return HttpAnswer::json(document({resource(id, {{"accessType", "ONGOING"}})}));
+            if (request.target == reports)
+                return HttpAnswer::json(document({}));
+            return HttpAnswer::json("{}", 404);
+        });
+        EXPECT_TRUE(connector(apple).fetchMetrics("com.example").isEmpty()) << id.toStdString();
+        QList<QByteArray> targets;
+        for (const HttpRequest& request : apple.server.requests())
+            targets << request.target;
+        EXPECT_EQ(targets, (QList<QByteArray>{lookup, requestList, reports})) << id.toStdString();
+        EXPECT_EQ(apple.notAsBuilt(), QStringList()) << id.toStdString();
     }
 }
 

@@ -158,6 +158,22 @@ TEST(AppStoreConnectReviews, FailuresEndTheWholeCall)
     EXPECT_EQ(check.server.requests().at(0).target, "/v1/apps?limit=1");
 }
 
+TEST(AppStoreConnectReviews, AppIdsThatAreNoPathSegmentSendNothingMore)
+{
+    // The app id goes between two segments of every later path; one that
+    // Qt's request line would fold or drop would send the token elsewhere.
+    for (const QString& bad : idsNoPathHolds()) {
+        FakeService apple;
+        apple.server.enqueue(HttpAnswer::json(QJsonDocument(QJsonObject{{"data", QJsonArray{QJsonObject{{"id", bad}}}}}).toJson()));
+        apple.server.enqueue(HttpAnswer::json(reviewsPage(0, 1)));
+        EXPECT_EQ(connectorErrorOf([&] { connector(apple.fetch()).fetchReviews("com.example"); }),
+                  ConnectorError::appNotFound("com.example wasn't found in this App Store Connect account."))
+            << bad.toStdString();
+        EXPECT_EQ(apple.server.requestCount(), 1) << bad.toStdString();
+        EXPECT_EQ(apple.notAsBuilt(), QStringList()) << bad.toStdString();
+    }
+}
+
 TEST(AppStoreConnectReviews, ParsePassesOverUnreadableReviews)
 {
     const QJsonObject page = jsonOf(R"({"data":[

@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace TestSupport {
 
 using namespace QSConnectors;
@@ -38,6 +40,51 @@ QList<ConnectorRequest> FakeService::built() const
 {
     QMutexLocker lock(&m_log->mutex);
     return m_log->requests;
+}
+
+QStringList FakeService::notAsBuilt() const
+{
+    const QList<ConnectorRequest> sent = built();
+    const QList<HttpRequest> received = server.requests();
+    QStringList problems;
+    if (sent.size() != received.size())
+        problems << QStringLiteral("%1 requests built, %2 received").arg(sent.size()).arg(received.size());
+    for (qsizetype i = 0; i < std::min(sent.size(), received.size()); ++i) {
+        const QByteArray target = sent[i].url.toEncoded(QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment
+                                                         | QUrl::FullyEncoded);
+        const QString arrived = QString::fromLatin1(received[i].target);
+        if (received[i].target != target)
+            problems << QString::fromLatin1(target) + QStringLiteral(" arrived as ") + arrived;
+        if (received[i].path().contains("//"))
+            problems << arrived + QStringLiteral(" has an empty segment");
+    }
+    return problems;
+}
+
+QByteArray targetOnArrival(const QUrl& address)
+{
+    FakeService service;
+    service.server.enqueue(HttpAnswer::json("{}"));
+    ConnectorRequest request;
+    request.method = "GET";
+    request.url = address;
+    service.fetch()(request);
+    EXPECT_EQ(service.server.requestCount(), 1) << address.toString().toStdString();
+    return service.server.requests().value(0).target;
+}
+
+QStringList idsNoPathHolds()
+{
+    QStringList ids{"", ".", ".."};
+    for (const QString id : {".h", ".a", "._", ".é"}) {
+        const QByteArray target = "/v1/x/" + QUrl::toPercentEncoding(id) + "/y";
+        if (targetOnArrival(QUrl::fromEncoded("https://service.example" + target, QUrl::StrictMode)) != target)
+            ids << id;
+    }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 4, 0) && QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+    EXPECT_EQ(ids.size(), 7) << "Qt 6.4 drops a dot and one more character between two segments";
+#endif
+    return ids;
 }
 
 ConnectorFetch refusingFetch()

@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QMutex>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 
 #include <memory>
 
@@ -25,6 +27,10 @@ public:
     // The requests as the connector built them, before they were turned here.
     QList<QSConnectors::ConnectorRequest> built() const;
     QSConnectors::ConnectorRequest built(qsizetype index) const { return built().value(index); }
+    // What went wrong between building and receiving, one line each: a
+    // request the server received with another target (path and query) than
+    // the connector built, or with an empty path segment. Empty when none.
+    QStringList notAsBuilt() const;
 
 private:
     struct Log {
@@ -33,6 +39,17 @@ private:
     };
     std::shared_ptr<Log> m_log = std::make_shared<Log>();
 };
+
+// The target (path and query) that a GET of `address` reaches a loopback
+// server with, sent through the application's own transport: what Qt's
+// request line makes of the address.
+QByteArray targetOnArrival(const QUrl& address);
+
+// Ids that cannot stand as one path segment: "", "." and "..", and those of
+// ".h", ".a", "._" and ".é" that Qt's request line does not carry as written
+// between two segments, found by sending "/v1/x/<id>/y" through the
+// application's own transport. Qt 6.4 drops all four with their slash.
+QStringList idsNoPathHolds();
 
 // A fetch that must never be called.
 QSConnectors::ConnectorFetch refusingFetch();

@@ -40,6 +40,7 @@ TEST(GooglePlayReviews, ReadsUpToFivePagesWithOneToken)
               "/androidpublisher/v3/applications/com.example.app/reviews?maxResults=100&token=tok%2F%2B%3D");
     for (int i = 1; i < 6; ++i)
         EXPECT_EQ(google.server.requests().at(i).header("authorization"), "Bearer ya29.play");
+    EXPECT_EQ(google.notAsBuilt(), QStringList());
 }
 
 TEST(GooglePlayReviews, StatusesBecomeTheirErrors)
@@ -70,6 +71,33 @@ TEST(GooglePlayReviews, NamesThatAreNoPackageSendNothing)
     for (const char* name : {"com.example/../x", "com example", "com.example?x=1", "com.example%2F", "com.example\n",
                              "com.example\r\n", ".", ".."})
         EXPECT_EQ(connectorErrorOf([&] { play.fetchReviews(name); })->kind(), ConnectorError::Kind::appNotFound) << name;
+}
+
+TEST(GooglePlayReviews, PackagesTheRequestLineWouldMoveSendNothing)
+{
+    // ".h" passes the package pattern, but Qt 6.4's request line drops it
+    // with its slash: the token would go to /androidpublisher/v3/applications//reviews.
+    for (const QString& name : idsNoPathHolds()) {
+        if (name.isEmpty())
+            continue; // a missing package name, above
+        FakeService google;
+        google.server.enqueue(HttpAnswer::json(tokenAnswer));
+        google.server.enqueue(HttpAnswer::json(reviewPage("r", std::nullopt)));
+        const GooglePlayConnector play(serviceAccountJSON(), google.fetch());
+        EXPECT_EQ(connectorErrorOf([&] { play.fetchReviews(name); }), ConnectorError::appNotFound(name + " wasn't found in Google Play."))
+            << name.toStdString();
+        EXPECT_EQ(google.server.requestCount(), 0) << name.toStdString(); // not even for the token
+    }
+    // Dots elsewhere arrive as written.
+    for (const QString name : {".ab", "..a", "a.", "a..b", "_", "com.example.app"}) {
+        FakeService google;
+        google.server.enqueue(HttpAnswer::json(tokenAnswer));
+        google.server.enqueue(HttpAnswer::json(reviewPage("r", std::nullopt)));
+        EXPECT_EQ(GooglePlayConnector(serviceAccountJSON(), google.fetch()).fetchReviews(name).size(), 1) << name.toStdString();
+        ASSERT_EQ(google.server.requestCount(), 2) << name.toStdString();
+        EXPECT_EQ(google.server.requests().at(1).path(), "/androidpublisher/v3/applications/" + name.toLatin1() + "/reviews");
+        EXPECT_EQ(google.notAsBuilt(), QStringList()) << name.toStdString();
+    }
 }
 
 TEST(GooglePlayReviews, ParseFindsTheUserCommentAndItsDate)
