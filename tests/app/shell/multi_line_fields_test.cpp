@@ -20,6 +20,7 @@
 #include "tests/support/sample_records.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -108,6 +109,14 @@ void give(const Field& field, Arrival arrival)
     }
 }
 
+// A field's new height climbs the boxes around it one pass of the event
+// loop each; a few passes more than the sheets are deep lets it arrive.
+void settle()
+{
+    for (int pass = 0; pass < 16; ++pass)
+        QCoreApplication::processEvents();
+}
+
 QScrollArea* enclosingScrollArea(QWidget* widget)
 {
     for (QWidget* parent = widget->parentWidget(); parent; parent = parent->parentWidget())
@@ -129,7 +138,7 @@ void expectWhole(QWidget& sheet, GrowingTextEdit& field, const std::string& wher
 
     QScrollBar* bar = field.verticalScrollBar();
     field.moveCursor(QTextCursor::End);
-    QCoreApplication::processEvents();
+    settle();
     const bool scrolls = bar->value() > 0;
     EXPECT_TRUE(field.viewport()->rect().contains(field.cursorRect())) << where << ": the last line is out of sight";
     if (scrolls) {
@@ -143,6 +152,13 @@ void expectWhole(QWidget& sheet, GrowingTextEdit& field, const std::string& wher
     }
     field.moveCursor(QTextCursor::Start);
 
+    // No box around the field cuts it: every one holds it whole.
+    for (QWidget* box = field.parentWidget(); box && box != &sheet; box = box->parentWidget()) {
+        if (qobject_cast<QScrollArea*>(box->parentWidget() ? box->parentWidget()->parentWidget() : nullptr))
+            break; // the pane's page; the pane itself scrolls
+        EXPECT_TRUE(box->rect().contains(QRect(field.mapTo(box, QPoint(0, 0)), field.size())))
+            << where << ": cut by the " << box->metaObject()->className() << " around it";
+    }
     if (QScrollArea* area = enclosingScrollArea(&field)) {
         QWidget* page = area->widget();
         const QRect onPage(field.mapTo(page, QPoint(0, 0)), field.size());
@@ -262,13 +278,13 @@ TEST(MultiLineFields, ShowEveryLineOrScrollToTheEndInEverySheet)
                         for (const Field& field : open.fields())
                             give(field, arrival);
                     open.sheet->show();
-                    QCoreApplication::processEvents();
+                    settle();
                     if (arrival != Arrival::before) {
                         for (const Field& field : open.fields()) {
                             ASSERT_TRUE(field.input);
                             give(field, arrival);
                         }
-                        QCoreApplication::processEvents();
+                        settle();
                     }
                     const QList<Field> fields = open.fields();
                     ASSERT_FALSE(fields.isEmpty()) << c.name;
@@ -280,6 +296,17 @@ TEST(MultiLineFields, ShowEveryLineOrScrollToTheEndInEverySheet)
                                                   + std::to_string(size.height())
                                                   + (mode == Appearance::Mode::dark ? ", dark" : ", light");
                         expectWhole(*open.sheet, *fields[i].shown, where);
+                    }
+                    // Pictures for people to look at, when asked for.
+                    const QString pictures = qEnvironmentVariable("QUILLSTAR_PICTURES");
+                    if (!pictures.isEmpty() && arrival == Arrival::pasted) {
+                        QDir().mkpath(pictures);
+                        open.sheet->grab().save(QDir(pictures).filePath(
+                            QStringLiteral("fields-%1-%2x%3-%4.png")
+                                .arg(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')))
+                                .arg(size.width())
+                                .arg(size.height())
+                                .arg(QLatin1String(mode == Appearance::Mode::dark ? "dark" : "light"))));
                     }
                 }
             }
