@@ -11,9 +11,10 @@
 #include "kit/form_section.h"
 #include "kit/prominent_button.h"
 #include "kit/settings_window_expansion.h"
-#include "kit/symbol.h"
+#include "kit/symbol_view.h"
 #include "kit/text_label.h"
 #include "kit/theme.h"
+#include "kit/theme_colours.h"
 #include "kit/toggle_switch.h"
 #include "kit/scroll_pane.h"
 
@@ -132,14 +133,6 @@ QWidget* toolPathBlock(QLabel*& path, QPushButton*& clear, const char* clearName
     note->setWordWrap(true);
     column->addWidget(note);
     return block;
-}
-
-QLabel* symbolLabel(const QString& symbol, const QColor& color, QWidget* owner)
-{
-    auto* label = new QLabel;
-    label->setPixmap(Symbol::pixmap(symbol, symbolSize, color, owner->devicePixelRatioF()));
-    label->setFixedSize(symbolSize, symbolSize);
-    return label;
 }
 
 } // namespace
@@ -395,14 +388,14 @@ QWidget* AISettingsView::buildStatusBar()
     m_error->setWordWrap(true);
     m_error->setFont(Theme::font(Theme::TextStyle::callout));
     m_error->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    ThemeColours::set(m_error, {QPalette::WindowText}, Theme::red);
     row->addWidget(m_error, 1);
 
     m_savedMark = new QWidget;
     auto* saved = new QHBoxLayout(m_savedMark);
     saved->setContentsMargins(0, 0, 0, 0);
     saved->setSpacing(5);
-    saved->addWidget(symbolLabel(QStringLiteral("checkmark.circle.fill"),
-                                 Theme::tone(palette(), Theme::Tone::secondary), this));
+    saved->addWidget(new SymbolView(QStringLiteral("checkmark.circle.fill"), symbolSize, Theme::Tone::secondary));
     saved->addWidget(new TextLabel(text(AISettingsForm::savedTitle), Theme::TextStyle::callout, Theme::Tone::secondary));
     row->addWidget(m_savedMark);
     row->addStretch(1);
@@ -506,9 +499,6 @@ void AISettingsView::refresh()
     refreshCheckRows();
     m_testNote->setVisible(form.checks().isEmpty() && !testing);
 
-    QPalette errorPalette = m_error->palette();
-    errorPalette.setColor(QPalette::WindowText, Theme::red(palette()));
-    m_error->setPalette(errorPalette);
     m_error->setText(form.error().value_or(QString()));
     m_importStatus->setVisible(form.importStatus().has_value());
     m_importStatus->setText(form.importStatus().value_or(QString()));
@@ -537,19 +527,16 @@ void AISettingsView::refreshCheckRows()
         auto* column = new QVBoxLayout(row);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(3);
-        const QColor color = check.passed ? Theme::green(palette()) : Theme::red(palette());
+        const ThemeColours::Colour color = check.passed ? ThemeColours::Colour(Theme::green) : ThemeColours::Colour(Theme::red);
         auto* title = new QHBoxLayout;
         title->setSpacing(6);
-        title->addWidget(symbolLabel(check.passed ? QStringLiteral("checkmark.circle.fill")
-                                                  : QStringLiteral("xmark.circle.fill"),
-                                     color, this));
+        title->addWidget(new SymbolView(check.passed ? QStringLiteral("checkmark.circle.fill") : QStringLiteral("xmark.circle.fill"),
+                                        symbolSize, color));
         auto* name = new QLabel(check.name);
         name->setObjectName(QStringLiteral("checkName"));
         name->setTextFormat(Qt::PlainText);
         name->setFont(Theme::font(Theme::TextStyle::body, QFont::Medium));
-        QPalette namePalette = name->palette();
-        namePalette.setColor(QPalette::WindowText, color);
-        name->setPalette(namePalette);
+        ThemeColours::set(name, {QPalette::WindowText}, color);
         title->addWidget(name);
         title->addStretch(1);
         column->addLayout(title);

@@ -5,6 +5,7 @@
 #include "companion/tessaryn_status_line_model.h"
 #include "kit/symbol_view.h"
 #include "kit/text_label.h"
+#include "kit/theme_colours.h"
 
 #include <QHBoxLayout>
 #include <QLayoutItem>
@@ -23,7 +24,9 @@ QPushButton* linkButton(const QString& title)
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(Theme::font(Theme::TextStyle::caption));
     button->setForegroundRole(QPalette::Link);
-    button->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; color: palette(link); }"));
+    ThemeColours::setStyleSheet(button, [](const QPalette& palette) {
+        return QStringLiteral("QPushButton { border: none; padding: 0; color: %1; }").arg(palette.color(QPalette::Link).name());
+    });
     return button;
 }
 

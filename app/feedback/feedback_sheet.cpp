@@ -6,6 +6,7 @@
 #include "kit/segmented_picker.h"
 #include "kit/sheet_focus.h"
 #include "kit/theme.h"
+#include "kit/theme_colours.h"
 
 #include <QButtonGroup>
 #include <QEvent>
@@ -40,11 +41,14 @@ constexpr int formSpacing = 14;
 constexpr int sentSpacing = 12;
 constexpr int editorHeight = 120;
 
-QColor faded(const QWidget& widget, qreal opacity)
+// The text colour of a palette at `opacity`.
+ThemeColours::Colour faded(qreal opacity)
 {
-    QColor color = widget.palette().color(QPalette::WindowText);
-    color.setAlphaF(opacity);
-    return color;
+    return [opacity](const QPalette& palette) {
+        QColor color = palette.color(QPalette::WindowText);
+        color.setAlphaF(float(opacity));
+        return color;
+    };
 }
 
 QLabel* plainLabel(const QString& text, QWidget* parent)
@@ -68,9 +72,7 @@ QLabel* titleLabel(const QString& text, QWidget* parent)
 QLabel* secondaryLabel(const QString& text, QWidget* parent, qreal scale = 1.0)
 {
     QLabel* label = plainLabel(text, parent);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, faded(*label, 0.6));
-    label->setPalette(palette);
+    ThemeColours::set(label, {QPalette::WindowText}, faded(0.6));
     if (scale != 1.0) {
         QFont font = label->font();
         font.setPointSizeF(font.pointSizeF() * scale);
@@ -129,8 +131,10 @@ QWidget* FeedbackSheet::makeForm()
     m_message->setAccessibleName(messageLabel);
     m_message->setFixedHeight(editorHeight);
     m_message->setTabChangesFocus(true);
-    m_message->setStyleSheet(QStringLiteral("QPlainTextEdit { background: palette(base); border: 1px solid %1; border-radius: 6px; padding: 6px; }")
-                                 .arg(faded(*m_message, 0.35).name(QColor::HexArgb)));
+    ThemeColours::setStyleSheet(m_message, [border = faded(0.35)](const QPalette& palette) {
+        return QStringLiteral("QPlainTextEdit { background: %1; border: 1px solid %2; border-radius: 6px; padding: 6px; }")
+            .arg(palette.color(QPalette::Base).name(QColor::HexArgb), border(palette).name(QColor::HexArgb));
+    });
     connect(m_message, &QPlainTextEdit::textChanged, this, [this] { m_model->setMessage(m_message->toPlainText()); });
     column->addWidget(m_message);
 
@@ -152,9 +156,7 @@ QWidget* FeedbackSheet::makeForm()
     m_errorText = plainLabel(QString(), m_errorGroup);
     m_errorText->setObjectName(QStringLiteral("feedbackError"));
     m_errorText->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QPalette errorPalette = m_errorText->palette();
-    errorPalette.setColor(QPalette::WindowText, Theme::orange(errorPalette));
-    m_errorText->setPalette(errorPalette);
+    ThemeColours::set(m_errorText, {QPalette::WindowText}, Theme::orange);
     errorColumn->addWidget(m_errorText);
     auto* emailInstead = new QPushButton(emailInsteadTitle, m_errorGroup);
     emailInstead->setAutoDefault(false);

@@ -13,11 +13,18 @@ constexpr int dotSize = 6;
 constexpr int gap = 5;
 } // namespace
 
-Chip::Chip(const QString& text, std::optional<QColor> dot, QWidget* parent) : QWidget(parent), m_text(text), m_dot(dot)
+Chip::Chip(const QString& text, ThemeColours::Colour dot, QWidget* parent) : QWidget(parent), m_text(text), m_dot(std::move(dot))
 {
     setFont(Theme::font(Theme::TextStyle::caption, QFont::Medium));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setAccessibleName(text);
+}
+
+std::optional<QColor> Chip::dot() const
+{
+    if (!m_dot)
+        return std::nullopt;
+    return m_dot(palette());
 }
 
 QSize Chip::sizeHint() const
@@ -42,7 +49,7 @@ void Chip::paintEvent(QPaintEvent*)
 
     qreal x = horizontalPadding;
     if (m_dot) {
-        painter.setBrush(*m_dot);
+        painter.setBrush(m_dot(palette()));
         painter.drawEllipse(QRectF(x, (height() - dotSize) / 2.0, dotSize, dotSize));
         x += dotSize + gap;
     }

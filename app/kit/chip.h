@@ -1,20 +1,24 @@
 #pragma once
 
+#include "theme_colours.h"
+
 #include <QColor>
 #include <QWidget>
 #include <optional>
 
 namespace Quillstar {
 
-// A small capsule label with an optional coloured dot before its text.
+// A small capsule label with an optional coloured dot before its text. The
+// dot's colour is worked out from the palette at paint time, so it follows
+// the appearance.
 class Chip : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Chip(const QString& text, std::optional<QColor> dot = std::nullopt, QWidget* parent = nullptr);
+    explicit Chip(const QString& text, ThemeColours::Colour dot = {}, QWidget* parent = nullptr);
 
     const QString& text() const { return m_text; }
-    const std::optional<QColor>& dot() const { return m_dot; }
+    std::optional<QColor> dot() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -24,7 +28,7 @@ protected:
 
 private:
     QString m_text;
-    std::optional<QColor> m_dot;
+    ThemeColours::Colour m_dot;
 };
 
 } // namespace Quillstar

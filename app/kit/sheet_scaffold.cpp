@@ -4,8 +4,8 @@
 #include "sheet_focus.h"
 #include "text_label.h"
 #include "theme.h"
+#include "theme_colours.h"
 
-#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMessageBox>
@@ -48,7 +48,8 @@ SheetScaffold::SheetScaffold(const QString& title, int width, int height, const 
     bar->setSpacing(8);
     m_delete = new QPushButton(QString::fromUtf8(deleteButtonTitle));
     m_delete->setAutoDefault(false);
-    colourDelete();
+    // "Delete…" keeps its red readable when the appearance changes.
+    ThemeColours::set(m_delete, {QPalette::ButtonText}, Theme::red);
     m_delete->hide();
     connect(m_delete, &QPushButton::clicked, this, &SheetScaffold::confirmDelete);
     bar->addWidget(m_delete);
@@ -76,23 +77,6 @@ void SheetScaffold::setVisible(bool visible)
         return;
     m_shown = true;
     SheetFocus::prepare(this, {m_delete, m_cancel, m_confirm});
-}
-
-void SheetScaffold::changeEvent(QEvent* event)
-{
-    QDialog::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
-        colourDelete();
-}
-
-void SheetScaffold::colourDelete()
-{
-    QPalette destructive = m_delete->palette();
-    const QColor red = Theme::red(palette());
-    if (destructive.color(QPalette::ButtonText) == red)
-        return;
-    destructive.setColor(QPalette::ButtonText, red);
-    m_delete->setPalette(destructive);
 }
 
 void SheetScaffold::setConfirmDisabled(bool disabled)

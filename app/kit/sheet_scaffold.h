@@ -41,13 +41,8 @@ public:
     // The first time the sheet shows, the keyboard goes to its first field.
     void setVisible(bool visible) override;
 
-protected:
-    // "Delete…" keeps its red readable when the appearance changes.
-    void changeEvent(QEvent* event) override;
-
 private:
     void confirmDelete();
-    void colourDelete();
 
     QVBoxLayout* m_content;
     QPushButton* m_delete;

@@ -2,6 +2,7 @@
 
 #include "measurements/results_selection.h"
 #include "kit/theme.h"
+#include "kit/theme_colours.h"
 
 #include <QBarSeries>
 #include <QBarSet>
@@ -77,7 +78,7 @@ SearchChart::SearchChart(const SearchReport& report, const QTimeZone& zone, cons
 
     setRenderHint(QPainter::Antialiasing);
     setFrameShape(QFrame::NoFrame);
-    setStyleSheet(QStringLiteral("background: transparent"));
+    ThemeColours::setStyleSheet(this, QStringLiteral("background: transparent"));
     setFixedHeight(chartHeight);
     setAccessibleName(QString::fromLatin1(accessibleLabel));
     applyPalette();

@@ -6,6 +6,7 @@
 #include "kit/form_section.h"
 #include "kit/text_label.h"
 #include "kit/theme.h"
+#include "kit/theme_colours.h"
 #include "measurements/editor_fields.h"
 
 #include <QFileDialog>
@@ -68,9 +69,7 @@ SearchConsoleView::SearchConsoleView(const QUuid& productID, SearchConsoleServic
     m_choose = plainButton(chooseTitle);
     m_useSaved = plainButton(useSavedTitle);
     m_remove = plainButton(removeTitle);
-    QPalette destructive = m_remove->palette();
-    destructive.setColor(QPalette::ButtonText, Theme::red(destructive));
-    m_remove->setPalette(destructive);
+    ThemeColours::set(m_remove, {QPalette::ButtonText}, Theme::red);
     buttonRow->addWidget(m_choose, 0, Qt::AlignVCenter);
     buttonRow->addWidget(m_useSaved, 0, Qt::AlignVCenter);
     buttonRow->addStretch(1);
@@ -139,10 +138,7 @@ void SearchConsoleView::refresh()
     if (m_property->text() != m_form->property())
         m_property->setText(m_form->property());
     m_account->setText(m_form->accountText());
-    QPalette colors = m_account->palette();
-    colors.setColor(QPalette::WindowText,
-                    Theme::tone(palette(), m_form->account() ? Theme::Tone::primary : Theme::Tone::secondary));
-    m_account->setPalette(colors);
+    ThemeColours::setTone(m_account, {QPalette::WindowText}, m_form->account() ? Theme::Tone::primary : Theme::Tone::secondary);
     m_progress->setVisible(m_form->isRunning());
     m_error->setVisible(m_form->error().has_value());
     m_error->setText(m_form->error().value_or(QString()));

@@ -5,6 +5,7 @@
 #include "kit/form_section.h"
 #include "kit/text_label.h"
 #include "kit/theme.h"
+#include "kit/theme_colours.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -54,9 +55,7 @@ CampaignLinkView::CampaignLinkView(const QString& destination, const QString& so
     statusColumn->setContentsMargins(0, 4, 0, 4);
     m_error = new TextLabel({}, Theme::TextStyle::body);
     m_error->setWordWrap(true);
-    QPalette red = m_error->palette();
-    red.setColor(QPalette::WindowText, Theme::red(red));
-    m_error->setPalette(red);
+    ThemeColours::set(m_error, {QPalette::WindowText}, Theme::red);
     m_linkRow = new QWidget;
     auto* linkLine = new QHBoxLayout(m_linkRow);
     linkLine->setContentsMargins(0, 0, 0, 0);

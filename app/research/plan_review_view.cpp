@@ -6,6 +6,7 @@
 #include "kit/text_label.h"
 #include "kit/theme.h"
 #include "kit/scroll_pane.h"
+#include "kit/theme_colours.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -153,9 +154,7 @@ PlanReviewView::Row PlanReviewView::buildRow(const GrowthAction& proposal)
         row.source->setAutoDefault(false);
         row.source->setCursor(Qt::PointingHandCursor);
         row.source->setFont(Theme::font(Theme::TextStyle::callout));
-        QPalette linkColours = row.source->palette();
-        linkColours.setColor(QPalette::ButtonText, Theme::link(linkColours));
-        row.source->setPalette(linkColours);
+        ThemeColours::set(row.source, {QPalette::ButtonText}, Theme::link);
         row.source->setToolTip(*link);
         details->addWidget(row.source, 0, Qt::AlignLeft);
         connect(row.source, &QPushButton::clicked, this, [this, address = *link] { m_openLink(address); });

@@ -4,6 +4,7 @@
 #include "kit/symbol_view.h"
 #include "kit/text_label.h"
 #include "kit/theme.h"
+#include "kit/theme_colours.h"
 
 #include <QBoxLayout>
 #include <QPainter>
@@ -43,9 +44,11 @@ AddProductCard::AddProductCard(QWidget* parent) : QWidget(parent)
     m_import->setFlat(true);
     m_import->setCursor(Qt::PointingHandCursor);
     m_import->setFont(Theme::font(Theme::TextStyle::caption));
-    m_import->setStyleSheet(QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; color: %1; }"
-                                           "QPushButton:hover { text-decoration: underline; }")
-                                .arg(Theme::link(palette()).name()));
+    ThemeColours::setStyleSheet(m_import, [](const QPalette& palette) {
+        return QStringLiteral("QPushButton { border: none; padding: 0; background: transparent; color: %1; }"
+                              "QPushButton:hover { text-decoration: underline; }")
+            .arg(Theme::link(palette).name());
+    });
     connect(m_import, &QPushButton::clicked, this, [this] {
         if (onImport)
             onImport();

@@ -7,6 +7,7 @@
 #include "kit/text_label.h"
 #include "kit/theme.h"
 #include "kit/scroll_pane.h"
+#include "kit/theme_colours.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -29,9 +30,7 @@ QWidget* formSection(const QList<std::pair<QString, QPushButton*>>& rows, const 
             auto* line = new QWidget;
             line->setFixedHeight(1);
             line->setAutoFillBackground(true);
-            QPalette palette = line->palette();
-            palette.setColor(QPalette::Window, Theme::separator(palette));
-            line->setPalette(palette);
+            ThemeColours::set(line, {QPalette::Window}, Theme::separator);
             auto* inset = new QHBoxLayout;
             inset->setContentsMargins(14, 0, 14, 0);
             inset->addWidget(line);

@@ -2,6 +2,7 @@
 
 #include "alert_icon.h"
 #include "kit/theme.h"
+#include "kit/theme_colours.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -27,9 +28,7 @@ DeleteConfirmation::DeleteConfirmation(const Product& product, std::function<voi
     setInformativeText(QString::fromUtf8(message));
     QPushButton* remove = addButton(QString::fromUtf8(deleteTitle), QMessageBox::DestructiveRole);
     remove->setObjectName(QStringLiteral("deleteProduct"));
-    QPalette destructive = remove->palette();
-    destructive.setColor(QPalette::ButtonText, Theme::red(destructive));
-    remove->setPalette(destructive);
+    ThemeColours::set(remove, {QPalette::ButtonText}, Theme::red);
     QPushButton* cancel = addButton(QString::fromUtf8(cancelTitle), QMessageBox::RejectRole);
     setDefaultButton(cancel);
     setEscapeButton(cancel);

@@ -69,10 +69,10 @@ NextActionRow::NextActionRow(const GrowthAction& action, const std::optional<Pro
     const ActionTiming timing = action.timing(now);
     if (timing == ActionTiming::overdue) {
         m_chipText = QString::fromUtf8(overdueTitle);
-        m_body->content()->addWidget(new Chip(*m_chipText, Theme::red(palette())), 0, Qt::AlignVCenter);
+        m_body->content()->addWidget(new Chip(*m_chipText, Theme::red), 0, Qt::AlignVCenter);
     } else if (timing == ActionTiming::thisWeek) {
         m_chipText = QString::fromUtf8(thisWeekTitle);
-        m_body->content()->addWidget(new Chip(*m_chipText, Theme::accent(palette())), 0, Qt::AlignVCenter);
+        m_body->content()->addWidget(new Chip(*m_chipText, Theme::accent), 0, Qt::AlignVCenter);
     }
     m_body->content()->addWidget(new SymbolView(QStringLiteral("chevron.right"), 12, Theme::Tone::tertiary), 0, Qt::AlignVCenter);
     row->addWidget(m_body, 1);

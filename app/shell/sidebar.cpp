@@ -9,7 +9,9 @@
 #include "kit/symbol_view.h"
 #include "kit/text_label.h"
 #include "kit/theme.h"
+#include "kit/theme_colours.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QListView>
@@ -17,6 +19,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QToolButton>
@@ -117,11 +120,12 @@ public:
 };
 
 // A product's row draws its badge when the list first asks for it: the list
-// paints the rows in view, and a badge with an icon decodes a picture.
+// paints the rows in view, and a badge with an icon decodes a picture. It
+// draws it again once the appearance has changed the sidebar's palette.
 class ProductRow : public QStandardItem {
 public:
-    ProductRow(const Product& product, const QPalette& palette, qreal ratio)
-        : QStandardItem(product.name), m_product(product), m_palette(palette), m_ratio(ratio)
+    ProductRow(const Product& product, const QWidget* sidebar, qreal ratio)
+        : QStandardItem(product.name), m_product(product), m_sidebar(sidebar), m_ratio(ratio)
     {
     }
 
@@ -129,15 +133,19 @@ public:
     {
         if (role != Sidebar::badgeRole)
             return QStandardItem::data(role);
-        if (!m_badge)
-            m_badge = ProductBadge::pixmap(m_product, badgeSize, m_palette, m_ratio);
+        const QPalette palette = m_sidebar ? m_sidebar->palette() : QApplication::palette();
+        if (!m_badge || palette != m_palette) {
+            m_badge = ProductBadge::pixmap(m_product, badgeSize, palette, m_ratio);
+            m_palette = palette;
+        }
         return *m_badge;
     }
 
 private:
     Product m_product;
-    QPalette m_palette;
+    QPointer<const QWidget> m_sidebar;
     qreal m_ratio;
+    mutable QPalette m_palette;
     mutable std::optional<QPixmap> m_badge;
 };
 
@@ -176,7 +184,7 @@ Sidebar::Sidebar(ProductStore& products, ActionStore& actions, QWidget* parent)
     QToolButton* add = toolButton(QStringLiteral("plus"), QString::fromUtf8(addProductTitle), QString::fromUtf8(addProductHelp));
     add->setObjectName(QStringLiteral("addMenu"));
     add->setPopupMode(QToolButton::InstantPopup);
-    add->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
+    ThemeColours::setStyleSheet(add, QStringLiteral("QToolButton::menu-indicator { image: none; width: 0; }"));
     auto* addMenu = new QMenu(add);
     connect(addMenu->addAction(QString::fromUtf8(newProductTitle)), &QAction::triggered, this, [this] { call(onNewProduct); });
     connect(addMenu->addAction(QString::fromUtf8(importTitle)), &QAction::triggered, this, [this] { call(onImport); });
@@ -198,7 +206,7 @@ Sidebar::Sidebar(ProductStore& products, ActionStore& actions, QWidget* parent)
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setAutoFillBackground(false);
-    m_list->setStyleSheet(QStringLiteral("QListView { background: transparent; outline: 0; }"));
+    ThemeColours::setStyleSheet(m_list, QStringLiteral("QListView { background: transparent; outline: 0; }"));
     connect(m_list->selectionModel(), &QItemSelectionModel::selectionChanged, this, &Sidebar::chosen);
     connect(m_list, &QListView::clicked, this, &Sidebar::activated);
     connect(m_list, &QListView::activated, this, &Sidebar::activated);
@@ -258,7 +266,7 @@ void Sidebar::rebuild()
     const qreal ratio = devicePixelRatioF();
     for (const Product& product : m_products.products()) {
         const int open = counts.value(product.id).open;
-        auto* item = new ProductRow(product, palette(), ratio);
+        auto* item = new ProductRow(product, this, ratio);
         item->setData(int(RowKind::product), kindRole);
         item->setData(product.id, productIDRole);
         item->setData(open, openCountRole);

@@ -99,7 +99,7 @@ void CaptionEditor::build()
         if (count) {
             auto* counter = label({}, Theme::TextStyle::caption, Theme::Tone::secondary);
             auto* hashtags = label({}, Theme::TextStyle::caption);
-            setColor(hashtags, Theme::orange(palette()));
+            setColor(hashtags, Theme::orange);
             row->addWidget(counter);
             row->addWidget(hashtags);
             m_counters.insert(count->id, counter);
@@ -224,7 +224,7 @@ void CaptionEditor::update()
         QLabel* counter = m_counters.value(platform.id);
         counter->setText(QStringLiteral("%1/%2").arg(length).arg(platform.captionLimit));
         if (length > platform.captionLimit)
-            StudioWidgets::setColor(counter, Theme::red(palette()));
+            StudioWidgets::setColor(counter, Theme::red);
         else
             StudioWidgets::setTone(counter, Theme::Tone::secondary);
         const int over = StudioEdits::hashtagsOver(measured, platform);

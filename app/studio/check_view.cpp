@@ -2,9 +2,10 @@
 
 #include "studio_widgets.h"
 
+#include "kit/symbol_view.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -12,17 +13,9 @@ namespace Quillstar {
 
 namespace {
 
-QLabel* iconLabel(const QString& symbol, const QColor& color)
+QWidget* iconLabel(const QString& symbol, const ThemeColours::Colour& color)
 {
-    auto* icon = new QLabel;
-    QPixmap pixmap = StudioWidgets::icon(symbol).pixmap(16, 16);
-    if (!pixmap.isNull() && color.isValid()) {
-        QPainter painter(&pixmap);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(pixmap.rect(), color);
-    }
-    icon->setPixmap(pixmap);
-    return icon;
+    return new SymbolView(symbol, 16, color);
 }
 
 } // namespace
@@ -44,7 +37,7 @@ CheckView::CheckView(const QList<PostCheck::Finding>& findings, const QString& a
     header->addWidget(introText);
     if (!angle.isEmpty()) {
         auto* row = new QHBoxLayout;
-        row->addWidget(iconLabel(QStringLiteral("lightbulb"), {}));
+        row->addWidget(new SymbolView(QStringLiteral("lightbulb"), 16));
         auto* text = label(QStringLiteral("Angle: ") + angle, Theme::TextStyle::callout);
         text->setWordWrap(true);
         row->addWidget(text, 1);
@@ -54,10 +47,9 @@ CheckView::CheckView(const QList<PostCheck::Finding>& findings, const QString& a
 
     if (findings.isEmpty()) {
         auto* row = new QHBoxLayout;
-        const QColor green = Theme::green(palette());
-        row->addWidget(iconLabel(QStringLiteral("checkmark.seal.fill"), green));
+        row->addWidget(iconLabel(QStringLiteral("checkmark.seal.fill"), Theme::green));
         auto* text = label(QString::fromUtf8(ready), Theme::TextStyle::body);
-        setColor(text, green);
+        setColor(text, Theme::green);
         row->addWidget(text, 1);
         column->addLayout(row);
     }
@@ -65,8 +57,8 @@ CheckView::CheckView(const QList<PostCheck::Finding>& findings, const QString& a
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
         const bool fix = finding.level == PostCheck::Finding::Level::fix;
-        row->addWidget(fix ? iconLabel(QStringLiteral("exclamationmark.circle.fill"), Theme::orange(palette()))
-                           : iconLabel(QStringLiteral("lightbulb"), Theme::tone(palette(), Theme::Tone::secondary)),
+        row->addWidget(fix ? iconLabel(QStringLiteral("exclamationmark.circle.fill"), Theme::orange)
+                           : new SymbolView(QStringLiteral("lightbulb"), 16, Theme::Tone::secondary),
                        0, Qt::AlignTop);
         auto* message = label(finding.message, Theme::TextStyle::callout);
         message->setWordWrap(true);

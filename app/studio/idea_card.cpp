@@ -10,6 +10,7 @@
 #include "kit/chip.h"
 #include "kit/menu_button.h"
 #include "kit/prominent_button.h"
+#include "kit/symbol_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,12 +74,7 @@ QWidget* symbolLine(const QString& symbol, const QString& text)
     auto* line = new QWidget;
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(0, 0, 0, 0);
-    const QPixmap picture = StudioWidgets::icon(symbol).pixmap(12, 12);
-    if (!picture.isNull()) {
-        auto* icon = new QLabel;
-        icon->setPixmap(picture);
-        row->addWidget(icon, 0, Qt::AlignTop);
-    }
+    row->addWidget(new SymbolView(symbol, 12), 0, Qt::AlignTop);
     auto* words = StudioWidgets::label(text, Theme::TextStyle::caption, Theme::Tone::secondary);
     words->setWordWrap(true);
     row->addWidget(words, 1);

@@ -8,6 +8,7 @@
 #include "kit/adaptive_grid_layout.h"
 #include "kit/prominent_button.h"
 #include "kit/scroll_pane.h"
+#include "kit/symbol_view.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -40,8 +41,7 @@ IdeasGallery::IdeasGallery(PostStudio& studio, QWidget* parent) : QWidget(parent
     empty->setContentsMargins(30, 30, 30, 30);
     empty->setSpacing(14);
     empty->addStretch(1);
-    auto* symbol = new QLabel;
-    symbol->setPixmap(icon(QStringLiteral("sparkles.rectangle.stack")).pixmap(40, 40));
+    auto* symbol = new SymbolView(QStringLiteral("sparkles.rectangle.stack"), 40);
     empty->addWidget(symbol, 0, Qt::AlignHCenter);
     empty->addWidget(label(QString::fromUtf8(emptyTitle), Theme::TextStyle::title2, Theme::Tone::primary, QFont::Bold), 0, Qt::AlignHCenter);
     auto* text = label(invitation(m_studio.product().name), Theme::TextStyle::body, Theme::Tone::secondary);

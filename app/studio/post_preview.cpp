@@ -7,6 +7,8 @@
 #include "studio_frames.h"
 #include "studio_widgets.h"
 
+#include "kit/symbol_view.h"
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -74,8 +76,7 @@ PostPreview::PostPreview(PostStudio& studio, QWidget* parent) : QWidget(parent),
     m_fitNote = new QWidget(this);
     auto* note = new QHBoxLayout(m_fitNote);
     note->setContentsMargins(0, 0, 0, 0);
-    auto* noteIcon = new QLabel(m_fitNote);
-    noteIcon->setPixmap(icon(QStringLiteral("info.circle")).pixmap(14, 14));
+    auto* noteIcon = new SymbolView(QStringLiteral("info.circle"), 14, Theme::Tone::primary, m_fitNote);
     m_fitText = label({}, Theme::TextStyle::callout, Theme::Tone::secondary);
     m_fitText->setWordWrap(true);
     note->addWidget(noteIcon, 0, Qt::AlignTop);

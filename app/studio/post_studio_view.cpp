@@ -15,6 +15,7 @@
 #include "kit/prominent_button.h"
 #include "kit/segmented_picker.h"
 #include "kit/scroll_pane.h"
+#include "kit/symbol_view.h"
 #include "posts/export_check_review.h"
 
 #include <QApplication>
@@ -310,8 +311,7 @@ void PostStudioView::showEditor()
         } else {
             editor = new QWidget;
             auto* empty = new QVBoxLayout(editor);
-            auto* symbol = new QLabel;
-            symbol->setPixmap(StudioWidgets::icon(QStringLiteral("rectangle.on.rectangle")).pixmap(32, 32));
+            auto* symbol = new SymbolView(QStringLiteral("rectangle.on.rectangle"), 32);
             empty->addStretch(1);
             empty->addWidget(symbol, 0, Qt::AlignHCenter);
             empty->addWidget(StudioWidgets::label(QString::fromUtf8(chooseSlide), Theme::TextStyle::title3, Theme::Tone::secondary, QFont::Bold),

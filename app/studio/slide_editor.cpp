@@ -325,7 +325,7 @@ void SlideEditor::refresh()
     m_highlightNote->setText(missing ? QStringLiteral("\u201c%1\u201d isn't in the headline, so nothing is highlighted.").arg(*slide.emphasis)
                                      : QString::fromUtf8(highlightNote));
     if (missing)
-        StudioWidgets::setColor(m_highlightNote, Theme::orange(palette()));
+        StudioWidgets::setColor(m_highlightNote, Theme::orange);
     else
         StudioWidgets::setTone(m_highlightNote, Theme::Tone::secondary);
 

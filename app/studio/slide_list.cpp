@@ -4,6 +4,9 @@
 #include "studio_edits.h"
 #include "studio_widgets.h"
 
+#include "kit/symbol_view.h"
+#include "kit/theme_colours.h"
+
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -25,20 +28,15 @@ constexpr int slideRole = Qt::UserRole + 1;
 // when the list is rebuilt from it.
 class SlideTree : public QTreeWidget {
 public:
-    SlideTree() { chooseSoftly(); }
+    // The chosen row lies on the kit's soft accent, as in the sidebar, so
+    // the texts in it keep the colours they read in.
+    SlideTree() { ThemeColours::set(this, {QPalette::Highlight}, Theme::selectedRowFill); }
 
     // The dragged slide's position and the position, counted in the slides
     // as they were, before which it goes.
     std::function<void(qsizetype from, qsizetype offset)> onMove;
 
 protected:
-    void changeEvent(QEvent* event) override
-    {
-        QTreeWidget::changeEvent(event);
-        if (event->type() == QEvent::PaletteChange)
-            chooseSoftly();
-    }
-
     void dropEvent(QDropEvent* event) override
     {
         // Taken over whole, so a drag never moves rows behind the post's back.
@@ -58,20 +56,6 @@ protected:
             return;
         if (onMove)
             onMove(from, std::clamp<qsizetype>(before ? row : row + 1, 0, count));
-    }
-
-private:
-    // The chosen row lies on the kit's soft accent, as in the sidebar, so
-    // the texts in it keep the colours they read in.
-    void chooseSoftly()
-    {
-        QPalette colours = palette();
-        const QColor fill = Theme::selectedRowFill(colours);
-        if (colours.color(QPalette::Active, QPalette::Highlight) == fill)
-            return;
-        for (const auto group : {QPalette::Active, QPalette::Inactive})
-            colours.setColor(group, QPalette::Highlight, fill);
-        setPalette(colours);
     }
 };
 
@@ -218,9 +202,7 @@ void SlideList::rebuild()
     auto* captions = new QWidget;
     auto* captionsRow = new QHBoxLayout(captions);
     captionsRow->setContentsMargins(8, 2, 8, 2);
-    auto* captionsIcon = new QLabel;
-    captionsIcon->setPixmap(StudioWidgets::icon(QStringLiteral("text.alignleft")).pixmap(14, 14));
-    captionsRow->addWidget(captionsIcon);
+    captionsRow->addWidget(new SymbolView(QStringLiteral("text.alignleft"), 14));
     captionsRow->addWidget(StudioWidgets::label(QStringLiteral("Captions"), Theme::TextStyle::body));
     captionsRow->addStretch(1);
     row(text, {PostSelection::Kind::captions}, captions, false);
@@ -231,9 +213,7 @@ void SlideList::rebuild()
     check->setToolTip(QString::fromUtf8(checkHelp));
     auto* checkRow = new QHBoxLayout(check);
     checkRow->setContentsMargins(8, 2, 8, 2);
-    auto* checkIcon = new QLabel;
-    checkIcon->setPixmap(StudioWidgets::icon(count ? QStringLiteral("wand.and.stars") : QStringLiteral("checkmark.seal")).pixmap(14, 14));
-    checkRow->addWidget(checkIcon);
+    checkRow->addWidget(new SymbolView(count ? QStringLiteral("wand.and.stars") : QStringLiteral("checkmark.seal"), 14));
     checkRow->addWidget(StudioWidgets::label(QStringLiteral("Post check"), Theme::TextStyle::body));
     checkRow->addStretch(1);
     if (count >= 1) {

@@ -37,15 +37,12 @@ QLabel* label(const QString& text, Theme::TextStyle style, Theme::Tone tone, QFo
 
 void setTone(QLabel* label, Theme::Tone tone)
 {
-    setColor(label, Theme::tone(label->palette(), tone));
+    ThemeColours::setTone(label, {QPalette::WindowText, QPalette::Text}, tone);
 }
 
-void setColor(QLabel* label, const QColor& color)
+void setColor(QLabel* label, const ThemeColours::Colour& color)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    palette.setColor(QPalette::Text, color);
-    label->setPalette(palette);
+    ThemeColours::set(label, {QPalette::WindowText, QPalette::Text}, color);
 }
 
 QToolButton* disclosure(const QString& title, QWidget* content)
@@ -61,9 +58,7 @@ QFrame* divider(Qt::Orientation orientation, QWidget* parent)
     auto* line = new QFrame(parent);
     line->setFrameShape(orientation == Qt::Horizontal ? QFrame::HLine : QFrame::VLine);
     line->setFrameShadow(QFrame::Plain);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, Theme::separator(palette));
-    line->setPalette(palette);
+    ThemeColours::set(line, {QPalette::WindowText}, Theme::separator);
     return line;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/theme.h"
+#include "kit/theme_colours.h"
 
 #include <QIcon>
 #include <QString>
@@ -25,8 +26,10 @@ void setSymbol(QAbstractButton* button, const QString& symbol, const QString& te
 // A plain-text label in one of the text styles.
 QLabel* label(const QString& text, Theme::TextStyle style, Theme::Tone tone = Theme::Tone::primary,
               QFont::Weight weight = QFont::Normal, QWidget* parent = nullptr);
+// The label's text in a tone, or in a colour of the palette, kept in step
+// with the appearance.
 void setTone(QLabel* label, Theme::Tone tone);
-void setColor(QLabel* label, const QColor& color);
+void setColor(QLabel* label, const ThemeColours::Colour& color);
 // A collapsed disclosure: a button titled `title` that shows and hides `content`.
 QToolButton* disclosure(const QString& title, QWidget* content);
 QFrame* divider(Qt::Orientation orientation, QWidget* parent = nullptr);

@@ -6,6 +6,7 @@
 #include "kit/symbol.h"
 #include "kit/text_label.h"
 #include "kit/theme.h"
+#include "kit/theme_colours.h"
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
@@ -133,9 +134,9 @@ ActionRow::ActionRow(const GrowthAction& action, bool expanded, Callbacks callba
     auto* chips = new QHBoxLayout;
     chips->setSpacing(6);
     if (!action.channel.isEmpty())
-        chips->addWidget(new Chip(action.channel, std::nullopt, m_main));
+        chips->addWidget(new Chip(action.channel, {}, m_main));
     if (const auto chip = ActionRowContent::priorityChip(action.priority))
-        chips->addWidget(new Chip(chip->text, dotColor(chip->dot, palette()), m_main));
+        chips->addWidget(new Chip(chip->text, [dot = chip->dot](const QPalette& palette) { return dotColor(dot, palette); }, m_main));
     for (const std::optional<QString>& date : {ActionRowContent::dueText(action), ActionRowContent::completedText(action)}) {
         if (date)
             chips->addWidget(new TextLabel(*date, Theme::TextStyle::caption, Theme::Tone::secondary, m_main));
@@ -232,11 +233,11 @@ QWidget* ActionRow::makeDetails()
         box->setObjectName(QStringLiteral("draftBox"));
         box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
         box->setAutoFillBackground(true);
-        QPalette boxPalette = box->palette();
-        QColor fill = Theme::tone(boxPalette, Theme::Tone::quaternary);
-        fill.setAlphaF(fill.alphaF() * 0.5f);
-        boxPalette.setColor(QPalette::Window, fill);
-        box->setPalette(boxPalette);
+        ThemeColours::set(box, {QPalette::Window}, [](const QPalette& palette) {
+            QColor fill = Theme::tone(palette, Theme::Tone::quaternary);
+            fill.setAlphaF(fill.alphaF() * 0.5f);
+            return fill;
+        });
         auto* boxColumn = new QVBoxLayout(box);
         boxColumn->setContentsMargins(10, 10, 10, 10);
         boxColumn->setSpacing(8);
@@ -280,9 +281,7 @@ QWidget* ActionRow::makeDetails()
             button->setObjectName(QStringLiteral("link"));
             button->setToolTip(link.url);
             button->setFont(Theme::font(Theme::TextStyle::callout));
-            QPalette linkPalette = button->palette();
-            linkPalette.setColor(QPalette::ButtonText, Theme::link(linkPalette));
-            button->setPalette(linkPalette);
+            ThemeColours::set(button, {QPalette::ButtonText}, Theme::link);
             const QUrl url(link.url, QUrl::StrictMode);
             connect(button, &QToolButton::clicked, this, [this, url] { m_callbacks.openLink(url); });
             row->addWidget(button);

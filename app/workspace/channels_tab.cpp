@@ -13,6 +13,7 @@
 #include "kit/symbol_view.h"
 #include "kit/text_label.h"
 #include "kit/theme.h"
+#include "kit/theme_colours.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -107,9 +108,7 @@ void ChannelsTab::rebuild()
     if (summary.lastError) {
         m_scheduleError = new TextLabel(*summary.lastError, Theme::TextStyle::callout);
         m_scheduleError->setWordWrap(true);
-        QPalette red = m_scheduleError->palette();
-        red.setColor(QPalette::WindowText, Theme::red(red));
-        m_scheduleError->setPalette(red);
+        ThemeColours::set(m_scheduleError, {QPalette::WindowText}, Theme::red);
         lines->addWidget(m_scheduleError);
     }
     scheduleRow->addLayout(lines, 1);

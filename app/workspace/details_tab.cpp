@@ -6,6 +6,7 @@
 #include "kit/section_header.h"
 #include "kit/text_label.h"
 #include "kit/theme.h"
+#include "kit/theme_colours.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,11 +37,8 @@ QWidget* field(const DetailsTab::Row& row, QWidget* parent)
     value->setTextFormat(Qt::PlainText);
     value->setWordWrap(true);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    if (empty) {
-        QPalette tertiary = value->palette();
-        tertiary.setColor(QPalette::WindowText, Theme::tone(tertiary, Theme::Tone::tertiary));
-        value->setPalette(tertiary);
-    }
+    if (empty)
+        ThemeColours::setTone(value, {QPalette::WindowText}, Theme::Tone::tertiary);
     layout->addWidget(value, 1);
     return line;
 }

@@ -7,6 +7,7 @@
 #include "kit/symbol.h"
 #include "kit/text_label.h"
 #include "kit/theme.h"
+#include "kit/theme_colours.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -61,7 +62,7 @@ FindingCard::FindingCard(const ResearchFinding& finding, Actions actions, const 
     m_menu->setIcon(Symbol::icon(QStringLiteral("ellipsis.circle"), Theme::Tone::secondary));
     m_menu->setAutoRaise(true);
     m_menu->setPopupMode(QToolButton::InstantPopup);
-    m_menu->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; }"));
+    ThemeColours::setStyleSheet(m_menu, QStringLiteral("QToolButton::menu-indicator { image: none; }"));
     m_menu->setAccessibleName(FindingCardRules::menuAccessibleName(finding.name));
     auto* menu = new QMenu(m_menu);
     menu->addAction(text(FindingCardRules::editTitle), this, [this] {
@@ -110,9 +111,7 @@ FindingCard::FindingCard(const ResearchFinding& finding, Actions actions, const 
         m_source->setAutoDefault(false);
         m_source->setCursor(Qt::PointingHandCursor);
         m_source->setFont(Theme::font(Theme::TextStyle::callout));
-        QPalette linkColours = m_source->palette();
-        linkColours.setColor(QPalette::ButtonText, Theme::link(linkColours));
-        m_source->setPalette(linkColours);
+        ThemeColours::set(m_source, {QPalette::ButtonText}, Theme::link);
         m_source->setToolTip(link->url);
         connect(m_source, &QPushButton::clicked, this, [this, url = link->url] {
             if (m_actions.openLink)

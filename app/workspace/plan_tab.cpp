@@ -11,6 +11,7 @@
 #include "kit/symbol_view.h"
 #include "kit/text_label.h"
 #include "kit/theme.h"
+#include "kit/theme_colours.h"
 
 #include <QHBoxLayout>
 #include <QMenu>
@@ -195,11 +196,8 @@ QWidget* PlanTab::makeItem(const Item& item)
         auto* title = new TextLabel(item.text, Theme::TextStyle::headline, Theme::Tone::primary, this);
         title->setObjectName(QStringLiteral("sectionTitle"));
         title->setWeight(QFont::DemiBold);
-        if (item.red) {
-            QPalette red = title->palette();
-            red.setColor(QPalette::WindowText, Theme::red(red));
-            title->setPalette(red);
-        }
+        if (item.red)
+            ThemeColours::set(title, {QPalette::WindowText}, Theme::red);
         return title;
     }
     case Item::Kind::completedToggle: {

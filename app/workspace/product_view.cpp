@@ -14,6 +14,7 @@
 #include "kit/symbol.h"
 #include "kit/text_label.h"
 #include "kit/theme.h"
+#include "kit/theme_colours.h"
 #include "measurements/measurement_store.h"
 #include "research/finding_sheet.h"
 #include "research/plan_store.h"
@@ -51,9 +52,7 @@ QToolButton* linkButton(const QString& text, QWidget* parent)
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(Theme::font(Theme::TextStyle::callout));
-    QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, Theme::link(palette));
-    button->setPalette(palette);
+    ThemeColours::set(button, {QPalette::ButtonText}, Theme::link);
     return button;
 }
 
@@ -231,7 +230,7 @@ QWidget* ProductView::makeHeader()
         m_more->setText(QStringLiteral("\u22EF"));
     }
     m_more->setPopupMode(QToolButton::InstantPopup);
-    m_more->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
+    ThemeColours::setStyleSheet(m_more, QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
     m_moreMenu = new QMenu(m_more);
     m_moreMenu->setObjectName(QStringLiteral("moreMenu"));
     connect(m_moreMenu, &QMenu::aboutToShow, this, &ProductView::fillMoreMenu);

@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <QWindow>
 #include <cmath>
 #include <optional>
 
@@ -116,6 +117,19 @@ private:
     QPalette m_palette;
     QString m_style;
 };
+
+// The desktop switching between light and dark while windows are open: the
+// application palette of the other appearance, tinted as the application
+// tints it, and a theme change to every window.
+inline void switchAppearance(Appearance::Mode mode)
+{
+    Appearance::apply(mode);
+    for (QWindow* window : QGuiApplication::allWindows()) {
+        QEvent theme(QEvent::ThemeChange);
+        QCoreApplication::sendEvent(window, &theme);
+    }
+    settle();
+}
 
 // WCAG 2 relative luminance of an opaque colour.
 inline double luminance(const QColor& color)

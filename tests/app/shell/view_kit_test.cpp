@@ -129,7 +129,7 @@ TEST(SectionHeader, ShowsItsCountWithTheLocalesGrouping)
 TEST(Chip, TheDotOnlyWidensIt)
 {
     const Chip plain(QStringLiteral("Overdue"));
-    const Chip dotted(QStringLiteral("Overdue"), QColor(Qt::red));
+    const Chip dotted(QStringLiteral("Overdue"), Theme::red);
     EXPECT_FALSE(plain.dot());
     EXPECT_EQ(plain.sizeHint().height(), dotted.sizeHint().height());
     EXPECT_EQ(dotted.sizeHint().width() - plain.sizeHint().width(), 6 + 5);

@@ -4,6 +4,7 @@
 // written; and pictures of the sheet in three sizes, light and dark.
 #include "shell/appearance.h"
 #include "kit/menu_button.h"
+#include "kit/symbol_view.h"
 #include "data/product_store.h"
 #include "host/app_environment.h"
 #include "host/view_table.h"
@@ -292,10 +293,12 @@ TEST(PostStudioView, SlideListGroupTitlesLineUpWithTheirRows)
     QWidget* viewport = tree->viewport();
     const auto textLeft = [&](QTreeWidgetItem* item) {
         const QWidget* widget = tree->itemWidget(item, 0);
-        const QList<QLabel*> labels = widget ? widget->findChildren<QLabel*>() : QList<QLabel*>();
+        // A row starts at its symbol, where it has one, or its first text.
+        const QList<QWidget*> shown = widget ? widget->findChildren<QWidget*>() : QList<QWidget*>();
         int left = std::numeric_limits<int>::max();
-        for (const QLabel* label : labels)
-            left = std::min(left, label->mapTo(viewport, QPoint(0, 0)).x() + label->contentsRect().left());
+        for (const QWidget* item : shown)
+            if (qobject_cast<const QLabel*>(item) || qobject_cast<const SymbolView*>(item))
+                left = std::min(left, item->mapTo(viewport, QPoint(0, 0)).x() + item->contentsRect().left());
         return left;
     };
     ASSERT_GE(tree->topLevelItemCount(), 2);
