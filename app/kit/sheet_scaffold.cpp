@@ -49,7 +49,7 @@ SheetScaffold::SheetScaffold(const QString& title, int width, int height, const 
     m_delete = new QPushButton(QString::fromUtf8(deleteButtonTitle));
     m_delete->setAutoDefault(false);
     // "Delete…" keeps its red readable when the appearance changes.
-    ThemeColours::set(m_delete, {QPalette::ButtonText}, Theme::red);
+    ThemeColours::set(m_delete, {QPalette::ButtonText}, Theme::redOnButton);
     m_delete->hide();
     connect(m_delete, &QPushButton::clicked, this, &SheetScaffold::confirmDelete);
     bar->addWidget(m_delete);

@@ -92,6 +92,11 @@ QColor red(const QPalette& palette)
     return pick(palette, 0xFFC4141C, 0xFFFF857D);
 }
 
+QColor redOnButton(const QPalette& palette)
+{
+    return pick(palette, 0xFFC4141C, 0xFFFFB4AE);
+}
+
 QColor orange(const QPalette& palette)
 {
     return pick(palette, 0xFFA84300, 0xFFFF9F0A);

@@ -39,8 +39,12 @@ bool isDark(const QPalette& palette);
 QList<QColor> badgePalette(const QPalette& palette);
 // Red, orange and green for errors, warnings and passed checks: the system
 // colours deepened in light and lifted in dark, so that text in them keeps a
-// contrast of 4.5:1 on windows and cards (and red on buttons, "Delete…").
+// contrast of 4.5:1 on windows and cards.
 QColor red(const QPalette& palette);
+// The red of a destructive button's title ("Delete…"): the red above in
+// light; in dark, where the style fills buttons lighter than the palette's
+// button colour, a paler red that keeps 4.5:1 on that fill.
+QColor redOnButton(const QPalette& palette);
 QColor orange(const QPalette& palette);
 QColor green(const QPalette& palette);
 

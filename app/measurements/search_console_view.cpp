@@ -69,7 +69,7 @@ SearchConsoleView::SearchConsoleView(const QUuid& productID, SearchConsoleServic
     m_choose = plainButton(chooseTitle);
     m_useSaved = plainButton(useSavedTitle);
     m_remove = plainButton(removeTitle);
-    ThemeColours::set(m_remove, {QPalette::ButtonText}, Theme::red);
+    ThemeColours::set(m_remove, {QPalette::ButtonText}, Theme::redOnButton);
     buttonRow->addWidget(m_choose, 0, Qt::AlignVCenter);
     buttonRow->addWidget(m_useSaved, 0, Qt::AlignVCenter);
     buttonRow->addStretch(1);

@@ -28,7 +28,7 @@ DeleteConfirmation::DeleteConfirmation(const Product& product, std::function<voi
     setInformativeText(QString::fromUtf8(message));
     QPushButton* remove = addButton(QString::fromUtf8(deleteTitle), QMessageBox::DestructiveRole);
     remove->setObjectName(QStringLiteral("deleteProduct"));
-    ThemeColours::set(remove, {QPalette::ButtonText}, Theme::red);
+    ThemeColours::set(remove, {QPalette::ButtonText}, Theme::redOnButton);
     QPushButton* cancel = addButton(QString::fromUtf8(cancelTitle), QMessageBox::RejectRole);
     setDefaultButton(cancel);
     setEscapeButton(cancel);

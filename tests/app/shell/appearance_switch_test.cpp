@@ -279,12 +279,8 @@ TEST_P(AppearanceSwitchTest, TextsTakeTheNewAppearanceAsAFreshWindowDoes)
         EXPECT_EQ(now.text, want.text) << want.where.toStdString();
         if (want.text && want.contrast > 0) {
             ++texts;
-            // Fusion fills a dark button lighter than the palette's button
-            // colour, and the destructive red on it reads at 3.4:1 in a
-            // fresh sheet as well: a matter of that red, not of the switch.
-            const double least = to == Mode::dark && want.where.startsWith(u"QPushButton \"Delete\u2026\""_qs) ? 3.4 : 4.5;
-            EXPECT_GE(now.contrast, least) << want.where.toStdString() << " after the switch";
-            EXPECT_GE(want.contrast, least) << want.where.toStdString() << " fresh";
+            EXPECT_GE(now.contrast, 4.5) << want.where.toStdString() << " after the switch";
+            EXPECT_GE(want.contrast, 4.5) << want.where.toStdString() << " fresh";
         }
     }
     EXPECT_GT(texts, 0) << screen.name;

@@ -273,6 +273,14 @@ TEST(Theme, TextColoursAreReadableOnTheirBackgroundsInBothAppearances)
     const auto primary = [](const QPalette& p) { return Theme::tone(p, Theme::Tone::primary); };
     const auto secondary = [](const QPalette& p) { return Theme::tone(p, Theme::Tone::secondary); };
     const auto tertiary = [](const QPalette& p) { return Theme::tone(p, Theme::Tone::tertiary); };
+    const auto redOnButton = [](const QPalette& p) { return Theme::redOnButton(p); };
+    // The style fills a button lighter than the palette's button colour in dark.
+    const auto buttonFill = [](const QPalette&) {
+        QPushButton button;
+        button.resize(80, 28);
+        const QImage picture = button.grab().toImage();
+        return picture.pixelColor(picture.width() / 2, picture.height() / 2);
+    };
     const auto placeholder = [](const QPalette& p) { return p.color(QPalette::PlaceholderText); };
     const auto red = [](const QPalette& p) { return Theme::red(p); };
     const auto orange = [](const QPalette& p) { return Theme::orange(p); };
@@ -304,7 +312,7 @@ TEST(Theme, TextColoursAreReadableOnTheirBackgroundsInBothAppearances)
         {"placeholder-coloured text on the window", placeholder, window, 4.5},
         {"errors on the window", red, window, 4.5},
         {"errors on a card", red, card, 4.5},
-        {"destructive buttons (Delete…)", red, [](const QPalette& p) { return p.color(QPalette::Button); }, 4.5},
+        {"destructive buttons (Delete…) on the button as the style fills it", redOnButton, buttonFill, 4.5},
         {"warnings on the window", orange, window, 4.5},
         {"warnings on a card", orange, card, 4.5},
         {"passed checks on the window", green, window, 4.5},
