@@ -1,11 +1,15 @@
 // The restore of a work export as the window runs it, from the chosen file
 // to the stores: the export of the work export benchmark's data folder
 // (10,000 actions, 1,000 of them with a post, 200 pictures of 100 KB, here
-// pictures that decode), and an export of 150 MB whose one large member is
-// no picture.
+// pictures that decode), an export of 150 MB whose one large member is
+// no picture, and exports of one post whose one picture declares a large
+// area (the slide decoder's table of large pictures), each against the same
+// export with a small picture, measured in the same run.
 
 #include "bench_main.h"
 #include "large_work_folder.h"
+
+#include "large_pictures.h"
 
 #include "work_export/work_export.h"
 #include "work_export/work_import.h"
@@ -30,7 +34,10 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
+
+#include <malloc.h>
 
 namespace {
 
@@ -92,6 +99,35 @@ const ExportFile& largeMemberExport()
     return file;
 }
 
+// One product, one action whose post shows one picture holding `bytes`.
+const ExportFile& onePictureExport(const QByteArray& bytes)
+{
+    static std::map<QByteArray, std::unique_ptr<ExportFile>> files;
+    std::unique_ptr<ExportFile>& file = files[bytes];
+    if (!file) {
+        file = std::make_unique<ExportFile>([&](const QDir& folder) {
+            const Product p = LargeWorkFolder::product(0);
+            ProductStore(folder.filePath(QString::fromLatin1(ProductStore::fileName))).save(p);
+            const QString name = QSCore::uuidText(QSCore::newUuid()) + QStringLiteral(".picture");
+            QDir().mkpath(folder.filePath(QString::fromLatin1(WorkPictures::folderName)));
+            QFile picture(QDir(folder.filePath(QString::fromLatin1(WorkPictures::folderName))).filePath(name));
+            picture.open(QIODevice::WriteOnly);
+            picture.write(bytes);
+            GrowthAction a = LargeWorkFolder::action(p.id, 0);
+            const QJsonObject post{
+                {"id", QSCore::uuidText(QSCore::newUuid())},
+                {"hook", LargeWorkFolder::slide(name)},
+                {"slides", QJsonArray{}},
+                {"callToAction", LargeWorkFolder::slide(name)},
+                {"caption", "Launching this week."},
+            };
+            QSCore::Json::read(post, a.post.emplace());
+            ActionStore(folder.filePath(QString::fromLatin1(ActionStore::fileName))).save(a);
+        });
+    }
+    return *file;
+}
+
 // An empty data folder with the stores on it.
 struct Target {
     QTemporaryDir dir;
@@ -143,6 +179,9 @@ RestoreRun restore(const QString& exportFile)
     QObject receiver;
     QEventLoop loop;
     RestoreRun run;
+    // Memory freed before (by an earlier run, or by making the export) is
+    // given back first, so that the peak counts only what this run touches.
+    malloc_trim(0);
     const std::optional<qint64> base = resetPeakResident() ? peakResident() : std::nullopt;
     auto archive = std::make_shared<std::optional<WorkArchive>>();
     const QString pictures = QDir(target.dir.path()).filePath(QString::fromLatin1(WorkPictures::folderName));
@@ -219,9 +258,49 @@ void BM_WorkRestoreLargeMember(benchmark::State& state)
 }
 BENCHMARK(BM_WorkRestoreLargeMember)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
 
+// The restore of an export whose one picture is a picture of the table,
+// against the same export with a small picture in the same run. Peak memory
+// is the resident peak above the process's before each restore, in MB; the
+// figures in docs/performance.md ran each picture in a process of its own
+// (--benchmark_filter), so that no other picture's pages were left to reuse.
+void BM_WorkRestorePicture(benchmark::State& state, const LargePictures::Picture& picture)
+{
+    const ExportFile& baseline = onePictureExport(noisePicture(0));
+    const ExportFile& file = onePictureExport(picture.bytes);
+    qint64 peak = 0;
+    qint64 baselinePeak = 0;
+    bool restored = false;
+    for (auto _ : state) {
+        const RestoreRun run = restore(file.path());
+        restored = !run.failed;
+        peak = std::max(peak, run.peak);
+        state.PauseTiming();
+        baselinePeak = std::max(baselinePeak, restore(baseline.path()).peak);
+        state.ResumeTiming();
+    }
+    state.counters["picture KB"] = double(picture.bytes.size()) / 1e3;
+    state.counters["declared Mpx"] = double(picture.declared.width()) * picture.declared.height() / 1e6;
+    state.counters["restored"] = restored ? 1 : 0;
+    state.counters["peak MB"] = double(peak) / 1e6;
+    state.counters["small picture peak MB"] = double(baselinePeak) / 1e6;
+}
+
+void registerPictures()
+{
+    static const QList<LargePictures::Picture> pictures = LargePictures::table() + LargePictures::reported();
+    for (const LargePictures::Picture& picture : pictures) {
+        benchmark::RegisterBenchmark((std::string("BM_WorkRestorePicture/") + picture.name).c_str(),
+                                     [&picture](benchmark::State& state) { BM_WorkRestorePicture(state, picture); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(1);
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    registerPictures();
     return Quillstar::Bench::run<QCoreApplication>(argc, argv);
 }

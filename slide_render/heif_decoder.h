@@ -8,9 +8,12 @@ namespace SlideRender::HeifDecoder {
 // Whether the bytes start like a HEIF file (HEIC photos and screenshots).
 bool recognizes(const QByteArray& data);
 
-// The primary image, with the file's rotation and mirroring applied and its
-// colour profile attached; null when it cannot be decoded or is larger than
-// `maxSide` pixels on a side or `maxArea` pixels in all.
-QImage decode(const QByteArray& data, int maxSide, qint64 maxArea);
+// The primary image, with the file's rotation and mirroring applied, shrunk
+// to at most `maxPixels` on its longer side: premultiplied ARGB32, or RGB32
+// when opaque, with its colour profile attached. libheif decodes only whole
+// pictures, so one whose decoding would need more than the picture budget is
+// refused from its header, as is one with more pixels than full resolution
+// allows; null too when it cannot be decoded.
+QImage decode(const QByteArray& data, int maxPixels);
 
 } // namespace SlideRender::HeifDecoder

@@ -31,6 +31,14 @@ using Format = std::variant<Jpeg, Png>;
 // The pixel limit that stands for full size when loading.
 inline constexpr int fullResolution = 16384;
 
+// The most memory decoding one picture may hold at once, whatever its file
+// declares. It is what the largest picture that must be read needs, a
+// screenshot of an 8K display (7680 × 4320): six bytes a pixel for the
+// costliest form it comes in (a progressive JPEG without chroma subsampling
+// keeps every DCT coefficient, two bytes for each of three samples), and one
+// more for the result (a quarter of its area at four bytes a pixel).
+inline constexpr qint64 pictureBudget = qint64(7680) * 4320 * 7;
+
 // Qualities tried, in order, when a PNG is over the byte limit.
 inline constexpr std::array<double, 6> jpegLadder = {0.92, 0.85, 0.75, 0.65, 0.5, 0.35};
 
@@ -70,10 +78,13 @@ QImage flattened(const QImage& image, const RenderColor& background);
 // same pages give the same bytes. Nothing for an empty list.
 std::optional<QByteArray> pdf(const QList<QImage>& pages, const std::optional<QString>& title);
 
-// A picture file decoded to at most `maxPixels` on its longer side, turned
-// upright, in sRGB; opaque pictures come back without alpha. Damaged,
-// truncated and oversized pictures give a null image. PNG, JPEG, HEIC and the
-// other formats Qt reads are understood.
+// A picture file decoded to at most `maxPixels` on its longer side (smaller
+// still where a larger result would not fit the budget), turned upright, in
+// sRGB; opaque pictures come back without alpha. Decoding holds no more than
+// `pictureBudget`: PNG and JPEG are scaled as their rows arrive, and a
+// picture of another format that would need more to decode whole is refused.
+// Damaged, truncated and oversized pictures give a null image. PNG, JPEG,
+// HEIC, BMP, GIF, SVG and the Netpbm and X11 formats are understood.
 QImage loadImage(const QString& path, int maxPixels);
 QImage loadImage(const QByteArray& data, int maxPixels);
 

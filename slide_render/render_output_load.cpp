@@ -2,6 +2,9 @@
 #include "render_output.h"
 
 #include "heif_decoder.h"
+#include "jpeg_decoder.h"
+#include "picture_scaler.h"
+#include "png_decoder.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -9,27 +12,10 @@
 #include <QImageReader>
 
 #include <algorithm>
-#include <cmath>
-#include <mutex>
 
 namespace SlideRender::RenderOutput {
 
 namespace {
-
-constexpr qint64 largestArea = qint64(fullResolution) * fullResolution;
-
-// Qt refuses to decode images over a memory limit; it is raised once, only
-// as far as the largest picture this module loads needs.
-void raiseAllocationLimit()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        constexpr qint64 bytesPerPixel = 4;
-        const int megabytes = int(largestArea * bytesPerPixel / (1024 * 1024));
-        if (QImageReader::allocationLimit() < megabytes)
-            QImageReader::setAllocationLimit(megabytes);
-    });
-}
 
 bool startsWith(const QByteArray& data, std::initializer_list<unsigned char> prefix)
 {
@@ -52,24 +38,84 @@ bool isCompleteJpeg(const QByteArray& data)
     return scan >= 0 && data.indexOf(QByteArrayView("\xFF\xD9", 2), scan + 2) >= 0;
 }
 
-QSize boundedSize(QSize size, int maxPixels)
+// The formats Qt decodes whole into an image of exactly the size their
+// header gives, so that the header tells the cost before anything is
+// decoded. An icon file is not among them: its header does not give the
+// size of a PNG inside it.
+bool isDecodedAsDeclared(const QByteArray& format)
 {
-    const int longer = std::max(size.width(), size.height());
-    if (longer <= maxPixels)
-        return size;
-    const double scale = double(maxPixels) / longer;
-    return QSize(std::max(1, int(std::lround(size.width() * scale))), std::max(1, int(std::lround(size.height() * scale))));
+    static const QByteArrayList formats = {"bmp", "gif", "pbm", "pgm", "ppm", "xbm", "xpm"};
+    return formats.contains(format);
+}
+
+// Drawn straight at the size asked for.
+bool isDrawing(const QByteArray& format)
+{
+    return format == "svg" || format == "svgz";
+}
+
+// What Qt holds to decode a picture of this size whole: its image, at no
+// less than four bytes a pixel as Qt's own allocation limit counts it, and
+// for GIF the copy of the screen it keeps to restore between frames.
+qint64 wholeBytes(QSize size, QImage::Format format, const QByteArray& name)
+{
+    const int depth = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
+    const qint64 bytes = qint64(size.width()) * size.height() * std::max(4, depth / 8);
+    return name == "gif" ? bytes * 2 : bytes;
+}
+
+// Qt's GIF reader gives the size of the first frame, yet fills an image of
+// the logical screen that the header declares.
+QSize gifScreen(const QByteArray& data)
+{
+    if (data.size() < 10)
+        return {};
+    const auto little = [&](int at) { return int(uchar(data[at])) | int(uchar(data[at + 1])) << 8; };
+    return QSize(little(6), little(8));
+}
+
+// A picture of another format, through Qt's readers.
+QImage decodeOther(const QByteArray& data, int maxPixels)
+{
+    QBuffer buffer;
+    buffer.setData(data);
+    if (!buffer.open(QIODevice::ReadOnly))
+        return {};
+    QImageReader reader(&buffer);
+    const QByteArray format = reader.format();
+    const QSize size = format == "gif" ? reader.size().expandedTo(gifScreen(data)) : reader.size();
+    if (!size.isValid() || !PictureScaler::fitsFullResolution(size.width(), size.height()))
+        return {};
+    if (isDrawing(format)) {
+        const QSize resultSize = PictureScaler::resultSize(size, maxPixels, 0);
+        if (!resultSize.isValid())
+            return {};
+        reader.setScaledSize(resultSize);
+        QImage image = reader.read();
+        return image.size() == resultSize ? image : QImage();
+    }
+    if (!isDecodedAsDeclared(format))
+        return {};
+    const QSize resultSize = PictureScaler::resultSize(size, maxPixels, wholeBytes(size, reader.imageFormat(), format));
+    if (!resultSize.isValid())
+        return {};
+    const QImage whole = reader.read();
+    if (whole.size() != size)
+        return {};
+    PictureScaler scaler(size, resultSize, whole.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    scaler.addRows(whole);
+    QImage image = scaler.result();
+    if (!image.isNull())
+        image.setColorSpace(whole.colorSpace());
+    return image;
 }
 
 // Opaque pictures without alpha, translucent ones premultiplied (what
 // drawing wants), and every one in sRGB, where the slides are drawn.
-QImage normalized(QImage image, int maxPixels)
+QImage normalized(QImage image)
 {
     if (image.isNull())
         return {};
-    const QSize bounded = boundedSize(image.size(), maxPixels);
-    if (bounded != image.size())
-        image = image.scaled(bounded, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     const QColorSpace space = image.colorSpace();
     image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
     if (image.isNull())
@@ -86,28 +132,12 @@ QImage decode(const QByteArray& data, int maxPixels)
     if (maxPixels <= 0 || data.isEmpty())
         return {};
     if (HeifDecoder::recognizes(data))
-        return normalized(HeifDecoder::decode(data, fullResolution, largestArea), maxPixels);
-    if (startsWith(data, {0xFF, 0xD8, 0xFF}) && !isCompleteJpeg(data))
-        return {};
-
-    raiseAllocationLimit();
-    QBuffer buffer;
-    buffer.setData(data);
-    if (!buffer.open(QIODevice::ReadOnly))
-        return {};
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    reader.setQuality(100); // smooth scaling while decoding
-    const QSize size = reader.size();
-    if (size.isValid()) {
-        if (qint64(size.width()) * size.height() > largestArea)
-            return {};
-        reader.setScaledSize(boundedSize(size, maxPixels));
-    }
-    QImage image = reader.read();
-    if (image.isNull() || qint64(image.width()) * image.height() > largestArea)
-        return {};
-    return normalized(std::move(image), maxPixels);
+        return normalized(HeifDecoder::decode(data, maxPixels));
+    if (startsWith(data, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}))
+        return normalized(PngDecoder::decode(data, maxPixels));
+    if (startsWith(data, {0xFF, 0xD8, 0xFF}))
+        return isCompleteJpeg(data) ? normalized(JpegDecoder::decode(data, maxPixels)) : QImage();
+    return normalized(decodeOther(data, maxPixels));
 }
 
 } // namespace

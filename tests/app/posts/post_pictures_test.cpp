@@ -4,6 +4,7 @@
 
 #include "core/uuid.h"
 #include "slide_render/render_output.h"
+#include "tests/slide_render/large_pictures.h"
 
 #include <QDir>
 #include <QFile>
@@ -85,19 +86,47 @@ TEST(PostImageStore, TransparentPictureBecomesJpegOnWhite)
 TEST(PostImageStore, ImportRefusesWhatIsNoPicture)
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("notes.txt"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("plain words");
-    file.close();
     const QString folder = dir.filePath(QStringLiteral("PostImages"));
-    try {
-        PostImageStore::importImage(path, PostImage::Source::file, folder);
-        FAIL() << "imported a text file";
-    } catch (const PostPictureError& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("notes.txt couldn't be opened as a picture."));
+    // Plain words, and a run-length BMP whose whole decoding would need more
+    // than the decoder's memory budget, refused from its header.
+    const struct Case {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"notes.txt", "plain words"},
+        {"large.bmp", LargePictures::runLengthBmp(LargePictures::overWhole)},
+    };
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        try {
+            PostImageStore::importImage(path, PostImage::Source::file, folder);
+            ADD_FAILURE() << "imported " << c.name;
+        } catch (const PostPictureError& error) {
+            EXPECT_EQ(error.message(), QString::fromLatin1(c.name) + QStringLiteral(" couldn't be opened as a picture."));
+        }
     }
     EXPECT_FALSE(QFileInfo::exists(folder)) << "nothing written";
+}
+
+// A PNG that unpacks to more than the decoder's memory budget is read
+// shrunk as it is decoded, and stored at the picture size.
+TEST(PostImageStore, ImportShrinksAPictureLargerThanTheBudget)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.png"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(LargePictures::greyPng(LargePictures::overWhole));
+    file.close();
+    const QString folder = dir.filePath(QStringLiteral("PostImages"));
+    const PostImage image = PostImageStore::importImage(path, PostImage::Source::screenshot, folder);
+    ASSERT_TRUE(image.fileName);
+    EXPECT_EQ(QImage(QDir(folder).filePath(*image.fileName)).size(),
+              QSize(PostImageStore::picturePixels, PostImageStore::picturePixels));
 }
 
 TEST(PostImageStore, ScreenshotsComeFromTheFirstCompanionFolderWithAny)

@@ -11,6 +11,7 @@
 #include "tests/app/data/post_fixtures.h"
 #include "tests/app/work_export/save_and_wait.h"
 #include "tests/app/work_export/work_folder_fixture.h"
+#include "tests/slide_render/large_pictures.h"
 #include "tests/support/sample_records.h"
 
 #include <QJsonArray>
@@ -370,6 +371,12 @@ TEST(WorkImport, RefusesWhatIsNotAReadableExportWithItsSentence)
         // Refused from its header: more pixels than the decoder takes.
         {"pictureLargerThanTheDecoderTakes", bytes(withPicture(QStringLiteral("b.png"), QString::fromLatin1(hugePicture().toBase64()))),
          pictures},
+        // Refused from its header: a format decoded whole that would need
+        // more than the decoder's memory budget.
+        {"pictureOverTheMemoryBudget",
+         bytes(withPicture(QStringLiteral("b.bmp"),
+                           QString::fromLatin1(LargePictures::runLengthBmp(LargePictures::overWhole).toBase64()))),
+         pictures},
         {"referenceWithColon", bytes(with(withData(QStringLiteral("actions"), QSCore::Json::write(QList<GrowthAction>{colon})),
                                           QStringLiteral("postImages"), QJsonObject{})), pictures},
         {"researchAsNumber", bytes(withData(QStringLiteral("research"), 4)), unreadable("research")},
@@ -404,6 +411,15 @@ TEST(WorkImport, ReadsOldAndLenientExports)
     EXPECT_TRUE(archive.postImages.isEmpty());
     EXPECT_EQ(archive.measurements, MeasurementData{});
     EXPECT_TRUE(archive.schedules.isEmpty());
+}
+
+// A PNG of a few kilobytes that unpacks to more than the decoder's memory
+// budget is checked shrunk, row by row, and kept as it came.
+TEST(WorkImport, AcceptsAPictureLargerThanTheBudgetCheckedShrunk)
+{
+    const QByteArray large = LargePictures::greyPng(LargePictures::overWhole);
+    const WorkArchive archive = WorkImport::read(bytes(withPicture(QStringLiteral("b.png"), QString::fromLatin1(large.toBase64()))));
+    EXPECT_EQ(archive.postImages.value(QStringLiteral("b.png")), large);
 }
 
 TEST(WorkImport, AFileLargerThanAnExportIsRefusedUnread)

@@ -1,0 +1,286 @@
+#include "large_pictures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QtEndian>
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include <jpeglib.h>
+
+namespace LargePictures {
+
+namespace {
+
+// Squares of 64 pixels in two tones: rows repeat for 64 rows at a time, so
+// the files stay small, as screenshots of flat colour do.
+bool isLightSquare(int x, int y)
+{
+    return ((x / 64) + (y / 64)) % 2 == 0;
+}
+
+enum class Png { grey, colour, paletteWithTransparency };
+
+void appendToBytes(png_structp png, png_bytep data, size_t length)
+{
+    static_cast<QByteArray*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), qsizetype(length));
+}
+
+void flushNothing(png_structp) {}
+
+QByteArray pngFile(QSize size, Png kind, bool interlaced)
+{
+    QByteArray bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return {};
+    }
+    png_set_write_fn(png, &bytes, appendToBytes, flushNothing);
+    const int colorType = kind == Png::grey ? PNG_COLOR_TYPE_GRAY : kind == Png::colour ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_PALETTE;
+    png_set_IHDR(png, info, png_uint_32(size.width()), png_uint_32(size.height()), 8, colorType,
+                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (kind == Png::paletteWithTransparency) {
+        png_color palette[2] = {{230, 60, 40}, {20, 90, 200}};
+        png_byte alpha[2] = {255, 96};
+        png_set_PLTE(png, info, palette, 2);
+        png_set_tRNS(png, info, alpha, 2, nullptr);
+    }
+    png_set_filter(png, 0, PNG_FILTER_UP);
+    png_set_compression_level(png, 9);
+    png_write_info(png, info);
+    const int passes = interlaced ? png_set_interlace_handling(png) : 1;
+    const int channels = kind == Png::colour ? 3 : 1;
+    // The two rows the squares make, each repeated for 64 rows.
+    std::vector<png_byte> bands[2];
+    for (int band = 0; band < 2; ++band) {
+        bands[band].resize(size_t(size.width()) * size_t(channels));
+        for (int x = 0; x < size.width(); ++x) {
+            const bool light = isLightSquare(x, band * 64);
+            png_byte* pixel = bands[band].data() + size_t(x) * size_t(channels);
+            if (kind == Png::grey) {
+                pixel[0] = light ? 200 : 40;
+            } else if (kind == Png::colour) {
+                pixel[0] = light ? 240 : 30;
+                pixel[1] = light ? 180 : 60;
+                pixel[2] = light ? 40 : 150;
+            } else {
+                pixel[0] = light ? 0 : 1;
+            }
+        }
+    }
+    for (int pass = 0; pass < passes; ++pass) {
+        for (int y = 0; y < size.height(); ++y)
+            png_write_row(png, bands[(y / 64) % 2].data());
+    }
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+enum class Jpeg { grey, colour, progressiveFullChroma };
+
+struct JpegError {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+};
+
+void jpegFail(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+}
+
+QByteArray jpegFile(QSize size, Jpeg kind)
+{
+    jpeg_compress_struct info{};
+    JpegError error{};
+    info.err = jpeg_std_error(&error.manager);
+    error.manager.error_exit = jpegFail;
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    if (setjmp(error.jump)) {
+        jpeg_destroy_compress(&info);
+        std::free(out);
+        return {};
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &out, &outSize);
+    info.image_width = JDIMENSION(size.width());
+    info.image_height = JDIMENSION(size.height());
+    info.input_components = kind == Jpeg::grey ? 1 : 3;
+    info.in_color_space = kind == Jpeg::grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 90, TRUE);
+    if (kind == Jpeg::progressiveFullChroma) {
+        for (int c = 0; c < 3; ++c)
+            info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+        jpeg_simple_progression(&info);
+    }
+    jpeg_start_compress(&info, TRUE);
+    std::vector<JSAMPLE> bands[2];
+    for (int band = 0; band < 2; ++band) {
+        bands[band].resize(size_t(size.width()) * size_t(info.input_components));
+        for (int x = 0; x < size.width(); ++x) {
+            const bool light = isLightSquare(x, band * 64);
+            JSAMPLE* pixel = bands[band].data() + size_t(x) * size_t(info.input_components);
+            if (kind == Jpeg::grey) {
+                pixel[0] = light ? 200 : 40;
+            } else {
+                pixel[0] = light ? 240 : 30;
+                pixel[1] = light ? 180 : 60;
+                pixel[2] = light ? 40 : 150;
+            }
+        }
+    }
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW rows[1] = {bands[(info.next_scanline / 64) % 2].data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(outSize));
+    std::free(out);
+    return bytes;
+}
+
+void appendLittle(QByteArray& bytes, quint32 value, int length)
+{
+    for (int i = 0; i < length; ++i)
+        bytes.append(char((value >> (8 * i)) & 0xFF));
+}
+
+// Runs of 64 pixels, in two colours.
+QByteArray runLengthBmpFile(QSize size)
+{
+    QByteArray pixels;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); x += 64) {
+            pixels.append(char(std::min(64, size.width() - x)));
+            pixels.append(char(isLightSquare(x, size.height() - 1 - y) ? 1 : 0)); // bottom row first
+        }
+        pixels.append("\0\0", 2); // end of row
+    }
+    pixels.append("\0\1", 2); // end of picture
+    constexpr quint32 headers = 14 + 40 + 2 * 4;
+    QByteArray bytes("BM");
+    appendLittle(bytes, headers + quint32(pixels.size()), 4);
+    appendLittle(bytes, 0, 4);
+    appendLittle(bytes, headers, 4);
+    appendLittle(bytes, 40, 4);
+    appendLittle(bytes, quint32(size.width()), 4);
+    appendLittle(bytes, quint32(size.height()), 4);
+    appendLittle(bytes, 1, 2);  // planes
+    appendLittle(bytes, 8, 2);  // bits a pixel
+    appendLittle(bytes, 1, 4);  // BI_RLE8
+    appendLittle(bytes, quint32(pixels.size()), 4);
+    appendLittle(bytes, 2835, 4);
+    appendLittle(bytes, 2835, 4);
+    appendLittle(bytes, 2, 4); // colours used
+    appendLittle(bytes, 2, 4);
+    appendLittle(bytes, 0x001E3C96, 4); // the dark colour, then the light one
+    appendLittle(bytes, 0x00F0B428, 4);
+    return bytes + pixels;
+}
+
+// A GIF whose screen is `size` and whose one frame is a single pixel: the
+// reader fills the whole screen all the same.
+QByteArray gifScreen(QSize size)
+{
+    QByteArray bytes("GIF89a");
+    appendLittle(bytes, quint32(size.width()), 2);
+    appendLittle(bytes, quint32(size.height()), 2);
+    bytes.append(char(0x80)); // a global table of two colours
+    bytes.append(char(0));    // background colour
+    bytes.append(char(0));
+    bytes.append("\xE6\x3C\x28\x14\x5A\xC8", 6);
+    bytes.append(',');
+    appendLittle(bytes, 0, 2);
+    appendLittle(bytes, 0, 2);
+    appendLittle(bytes, 1, 2);
+    appendLittle(bytes, 1, 2);
+    bytes.append(char(0));
+    // Codes of 3 bits: clear (4), colour 1, end (5), packed from the low bit.
+    bytes.append(char(2)); // minimum code size
+    bytes.append(char(2)); // two bytes of data
+    bytes.append(char(0x4C)).append(char(0x01)); // 100 001 101
+    bytes.append(char(0));
+    bytes.append(';');
+    return bytes;
+}
+
+// The fixture HEIC with every size it declares changed: the reader must
+// refuse it from those alone.
+QByteArray heicDeclaring(QSize size)
+{
+    QFile file(QDir(QStringLiteral(SLIDE_PICTURES_DIR)).filePath(QStringLiteral("screenshot.heic")));
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QByteArray bytes = file.readAll();
+    const quint32 sides[2] = {qToBigEndian(quint32(size.width())), qToBigEndian(quint32(size.height()))};
+    for (qsizetype box = bytes.indexOf("ispe"); box >= 0; box = bytes.indexOf("ispe", box + 1))
+        bytes.replace(box + 8, 8, QByteArray(reinterpret_cast<const char*>(sides), 8));
+    return bytes;
+}
+
+constexpr QSize underWhole(7600, 7600); // decoded whole at 4 bytes a pixel: just under the budget
+constexpr QSize gifUnder(5300, 5300);   // a GIF holds its screen twice
+constexpr QSize gifOver(5500, 5500);
+constexpr QSize screen8k(7680, 4320);
+constexpr QSize read8k(2400, 1350);
+constexpr QSize readSquare(readPixels, readPixels);
+
+} // namespace
+
+const QList<Picture>& table()
+{
+    static const QList<Picture> pictures = {
+        {"grey PNG, just under the budget whole", pngFile(underWhole, Png::grey, false), underWhole, false, readSquare},
+        {"grey PNG, just over the budget whole", pngFile(overWhole, Png::grey, false), overWhole, false, readSquare},
+        {"colour PNG, just over", pngFile(overWhole, Png::colour, false), overWhole, false, readSquare},
+        {"palette PNG with transparency, just over", pngFile(overWhole, Png::paletteWithTransparency, false), overWhole,
+         false, readSquare},
+        {"interlaced grey PNG, just over", pngFile(overWhole, Png::grey, true), overWhole, true, {}},
+        {"interlaced colour PNG", pngFile({640, 400}, Png::colour, true), {640, 400}, false, {640, 400}},
+        {"grey JPEG, just over", jpegFile(overWhole, Jpeg::grey), overWhole, false, readSquare},
+        {"colour JPEG, just over", jpegFile(overWhole, Jpeg::colour), overWhole, false, readSquare},
+        {"progressive JPEG without chroma subsampling, over", jpegFile({6000, 6000}, Jpeg::progressiveFullChroma),
+         {6000, 6000}, true, {}},
+        {"run-length BMP, 8K screenshot", runLengthBmpFile(screen8k), screen8k, false, read8k},
+        {"run-length BMP, just over", runLengthBmpFile(overWhole), overWhole, true, {}},
+        {"GIF screen, just under", gifScreen(gifUnder), gifUnder, false, {}},
+        {"GIF screen, just over", gifScreen(gifOver), gifOver, true, {}},
+        {"HEIC declaring 16000 a side", heicDeclaring({16000, 16000}), {16000, 16000}, true, {}},
+        {"8K screenshot, PNG", pngFile(screen8k, Png::colour, false), screen8k, false, read8k},
+        {"8K screenshot, JPEG", jpegFile(screen8k, Jpeg::colour), screen8k, false, read8k},
+        {"8K screenshot, progressive JPEG without chroma subsampling", jpegFile(screen8k, Jpeg::progressiveFullChroma),
+         screen8k, false, read8k},
+    };
+    return pictures;
+}
+
+QByteArray greyPng(QSize size)
+{
+    return pngFile(size, Png::grey, false);
+}
+
+QByteArray runLengthBmp(QSize size)
+{
+    return runLengthBmpFile(size);
+}
+
+QList<Picture> reported()
+{
+    return {
+        {"grey PNG, 12000 a side", pngFile({12000, 12000}, Png::grey, false), {12000, 12000}, false, readSquare},
+        {"grey PNG, 16000 a side", pngFile({16000, 16000}, Png::grey, false), {16000, 16000}, false, readSquare},
+        {"run-length BMP, 16384 a side", runLengthBmpFile({16384, 16384}), {16384, 16384}, true, {}},
+    };
+}
+
+} // namespace LargePictures
