@@ -15,6 +15,7 @@
 #include "workspace/finding_editor.h"
 #include "workspace/product_editor.h"
 
+#include "tests/app/shell/sample_sheets.h"
 #include "tests/app/shell/shell_fixture.h"
 #include "tests/app/studio/studio_fixture.h"
 #include "tests/support/sample_records.h"
@@ -211,31 +212,22 @@ TEST(MultiLineFields, ShowEveryLineOrScrollToTheEndInEverySheet)
          }},
         {"finding editor",
          [&] {
-             return sheetOf<FindingEditor>(std::make_unique<FindingEditor>(Samples::finding(product.id, QStringLiteral("Forum")), false,
-                                                                           [] {}, [](const ResearchFinding&) {}),
-                                           [](FindingEditor& s) {
-                                               return own({s.audienceField(), s.reasonField(), s.approachField(), s.rulesField()});
-                                           });
+             return sheetOf<FindingEditor>(SampleSheets::findingEditor(product), [](FindingEditor& s) {
+                 return own({s.audienceField(), s.reasonField(), s.approachField(), s.rulesField()});
+             });
          }},
         {"action editor",
          [&] {
-             ActionEditor::Arguments arguments;
-             arguments.action = Samples::action(product.id, QStringLiteral("Answer questions"));
-             arguments.deleteAction = [] {};
-             arguments.save = [](const GrowthAction&) {};
-             arguments.openCampaignLink = [](QWidget*, const QString&, const QString&, std::function<void(QString)>) {};
-             return sheetOf<ActionEditor>(std::make_unique<ActionEditor>(std::move(arguments)), [](ActionEditor& s) {
+             return sheetOf<ActionEditor>(SampleSheets::actionEditor(product), [](ActionEditor& s) {
                  return own({s.titleField(), s.notesField(), s.draftField()});
              });
          }},
         {"plan review",
          [&] {
-             PlanPreview preview{QUuid::createUuid(), product.id, {Samples::action(product.id, QStringLiteral("Post a guide"))}};
-             return sheetOf<PlanReviewView>(std::make_unique<PlanReviewView>(preview, [](const QList<GrowthAction>&) { return true; }),
-                                            [](PlanReviewView& s) {
-                                                const PlanReviewView::Row& row = s.rows().first();
-                                                return own({row.channel, row.why, row.draft});
-                                            });
+             return sheetOf<PlanReviewView>(SampleSheets::planReview(product), [](PlanReviewView& s) {
+                 const PlanReviewView::Row& row = s.rows().first();
+                 return own({row.channel, row.why, row.draft});
+             });
          }},
         {"campaign link",
          [&] {

@@ -9,6 +9,7 @@
 #include "workspace/finding_editor.h"
 #include "workspace/product_editor.h"
 
+#include "tests/app/shell/sample_sheets.h"
 #include "tests/support/sample_records.h"
 
 #include <QLineEdit>
@@ -95,20 +96,8 @@ TEST(Sheets, EveryOneOpensWithTheKeyboardInItsFirstFieldAndTabsToTheButtonsLast)
              return opened(std::make_unique<ProductEditor>(fresh, true, [](const Product&) {}), &ProductEditor::nameField);
          }},
         {"action editor",
-         [&] {
-             ActionEditor::Arguments arguments;
-             arguments.action = Samples::action(product.id, QStringLiteral("Answer questions"));
-             arguments.deleteAction = [] {};
-             arguments.save = [](const GrowthAction&) {};
-             arguments.openCampaignLink = [](QWidget*, const QString&, const QString&, std::function<void(QString)>) {};
-             return opened(std::make_unique<ActionEditor>(std::move(arguments)), &ActionEditor::titleField);
-         }},
-        {"finding editor",
-         [&] {
-             return opened(std::make_unique<FindingEditor>(Samples::finding(product.id, QStringLiteral("Forum")), false,
-                                                           [] {}, [](const ResearchFinding&) {}),
-                           &FindingEditor::nameField);
-         }},
+         [&] { return opened(SampleSheets::actionEditor(product), &ActionEditor::titleField); }},
+        {"finding editor", [&] { return opened(SampleSheets::findingEditor(product), &FindingEditor::nameField); }},
         {"goal editor",
          [&] {
              return opened(std::make_unique<GoalEditor>(product.id, [](const MeasuredGoal&) { return true; }),
@@ -126,8 +115,7 @@ TEST(Sheets, EveryOneOpensWithTheKeyboardInItsFirstFieldAndTabsToTheButtonsLast)
          }},
         {"plan review",
          [&] {
-             PlanPreview preview{QUuid::createUuid(), product.id, {Samples::action(product.id, QStringLiteral("Post a guide"))}};
-             auto sheet = std::make_unique<PlanReviewView>(preview, [](const QList<GrowthAction>&) { return true; });
+             auto sheet = SampleSheets::planReview(product);
              QWidget* title = sheet->rows().first().title;
              return Opened{std::move(sheet), title};
          }},
