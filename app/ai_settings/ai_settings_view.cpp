@@ -10,13 +10,13 @@
 #include "kit/form_row.h"
 #include "kit/form_section.h"
 #include "kit/prominent_button.h"
+#include "kit/scroll_pane.h"
 #include "kit/settings_window_expansion.h"
 #include "kit/symbol_view.h"
 #include "kit/text_label.h"
 #include "kit/theme.h"
 #include "kit/theme_colours.h"
 #include "kit/toggle_switch.h"
-#include "kit/scroll_pane.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

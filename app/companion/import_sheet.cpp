@@ -1,9 +1,9 @@
 #include "import_sheet.h"
 
 #include "kit/product_badge.h"
+#include "kit/scroll_pane.h"
 #include "kit/symbol_view.h"
 #include "kit/text_label.h"
-#include "kit/scroll_pane.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -5,9 +5,9 @@
 
 #include "ai_settings/ai_settings_form.h"
 #include "kit/form_section.h"
+#include "kit/scroll_pane.h"
 #include "kit/text_label.h"
 #include "kit/toggle_switch.h"
-#include "kit/scroll_pane.h"
 
 #include <QHBoxLayout>
 #include <QPointer>

@@ -3,7 +3,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 
-#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -36,19 +35,19 @@ QSize GrowingTextEdit::sizeHint() const
 // would take every one of them for a single line.
 int GrowingTextEdit::fittingHeight() const
 {
-    auto* layout = qobject_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
+    // A plain text edit's document always has the plain text layout.
+    auto* layout = static_cast<QPlainTextDocumentLayout*>(document()->documentLayout());
     const int most = m_maximumLines > 0 ? m_maximumLines : INT_MAX;
     int lines = 0;
     qreal height = 0;
     for (QTextBlock block = document()->begin(); block.isValid() && lines < most; block = block.next()) {
         if (!block.isVisible())
             continue;
-        if (layout)
-            layout->ensureBlockLayout(block);
+        // A laid-out paragraph has a line even when it is empty.
+        layout->ensureBlockLayout(block);
         const QTextLayout* text = block.layout();
-        const int count = std::max(1, text ? text->lineCount() : 0);
-        for (int i = 0; i < count && lines < most; ++i, ++lines)
-            height += text && i < text->lineCount() ? text->lineAt(i).height() : fontMetrics().lineSpacing();
+        for (int i = 0; i < text->lineCount() && lines < most; ++i, ++lines)
+            height += text->lineAt(i).height();
     }
     if (lines < m_minimumLines)
         height += (m_minimumLines - lines) * fontMetrics().lineSpacing();
@@ -62,16 +61,9 @@ int GrowingTextEdit::fittingHeight() const
 
 void GrowingTextEdit::fitHeight()
 {
-    // Laying paragraphs out while measuring reports new document sizes.
-    if (m_fitting)
-        return;
-    m_fitting = true;
     const int height = fittingHeight();
-    m_fitting = false;
-    if (height != this->height() || minimumHeight() != maximumHeight()) {
+    if (height != this->height() || minimumHeight() != maximumHeight())
         setFixedHeight(height);
-        updateGeometry();
-    }
 }
 
 void GrowingTextEdit::fitHeightSoon()

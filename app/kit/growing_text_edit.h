@@ -36,7 +36,6 @@ private:
 
     int m_minimumLines;
     int m_maximumLines;
-    bool m_fitting = false;
     bool m_fitPending = false;
 };
 

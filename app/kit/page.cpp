@@ -5,12 +5,8 @@
 
 namespace Quillstar {
 
-Page::Page(QWidget* parent) : QScrollArea(parent)
+Page::Page(QWidget* parent) : ScrollPane(nullptr, parent)
 {
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setBackgroundRole(QPalette::Window);
 
     auto* canvas = new QWidget;

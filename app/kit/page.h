@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QScrollArea>
+#include "scroll_pane.h"
 
 class QVBoxLayout;
 
@@ -8,7 +8,7 @@ namespace Quillstar {
 
 // The scrolling page every screen stands on: one column of blocks, 24 apart,
 // at most 880 wide and centred in the window.
-class Page : public QScrollArea {
+class Page : public ScrollPane {
     Q_OBJECT
 
 public:

@@ -3,9 +3,9 @@
 #include "kit/growing_text_edit.h"
 #include "plan_choices.h"
 #include "kit/card.h"
+#include "kit/scroll_pane.h"
 #include "kit/text_label.h"
 #include "kit/theme.h"
-#include "kit/scroll_pane.h"
 #include "kit/theme_colours.h"
 
 #include <QCheckBox>

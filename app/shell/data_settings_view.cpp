@@ -4,9 +4,9 @@
 #include "data/product_store.h"
 #include "kit/card.h"
 #include "kit/file_manager.h"
+#include "kit/scroll_pane.h"
 #include "kit/text_label.h"
 #include "kit/theme.h"
-#include "kit/scroll_pane.h"
 #include "kit/theme_colours.h"
 
 #include <QHBoxLayout>

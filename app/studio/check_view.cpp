@@ -11,15 +11,6 @@
 
 namespace Quillstar {
 
-namespace {
-
-QWidget* iconLabel(const QString& symbol, const ThemeColours::Colour& color)
-{
-    return new SymbolView(symbol, 16, color);
-}
-
-} // namespace
-
 CheckView::CheckView(const QList<PostCheck::Finding>& findings, const QString& angle, std::function<void(const PostSelection&)> go,
                      QWidget* parent)
     : QWidget(parent)
@@ -47,7 +38,7 @@ CheckView::CheckView(const QList<PostCheck::Finding>& findings, const QString& a
 
     if (findings.isEmpty()) {
         auto* row = new QHBoxLayout;
-        row->addWidget(iconLabel(QStringLiteral("checkmark.seal.fill"), Theme::green));
+        row->addWidget(new SymbolView(QStringLiteral("checkmark.seal.fill"), 16, Theme::green));
         auto* text = label(QString::fromUtf8(ready), Theme::TextStyle::body);
         setColor(text, Theme::green);
         row->addWidget(text, 1);
@@ -57,7 +48,7 @@ CheckView::CheckView(const QList<PostCheck::Finding>& findings, const QString& a
         auto* row = new QHBoxLayout;
         row->setSpacing(10);
         const bool fix = finding.level == PostCheck::Finding::Level::fix;
-        row->addWidget(fix ? iconLabel(QStringLiteral("exclamationmark.circle.fill"), Theme::orange)
+        row->addWidget(fix ? new SymbolView(QStringLiteral("exclamationmark.circle.fill"), 16, Theme::orange)
                            : new SymbolView(QStringLiteral("lightbulb"), 16, Theme::Tone::secondary),
                        0, Qt::AlignTop);
         auto* message = label(finding.message, Theme::TextStyle::callout);

@@ -1,8 +1,8 @@
 #include "sheet_form.h"
 
+#include "kit/scroll_pane.h"
 #include "kit/text_label.h"
 #include "kit/theme.h"
-#include "kit/scroll_pane.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
