@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace SlideRender::JpegDecoder {
 
@@ -31,7 +32,14 @@ void fail(j_common_ptr info)
     std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
 }
 
-void ignoreMessage(j_common_ptr, int) {}
+// Warnings are let pass, all but one: libjpeg fills in the rows of a file
+// that ends early with grey and says so only in this warning, so a photo
+// whose download stopped would come out half grey.
+void emitMessage(j_common_ptr info, int level)
+{
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        fail(info);
+}
 void ignoreOutput(j_common_ptr) {}
 
 // The decoder and what it found. A jump out of libjpeg skips destructors, so
@@ -55,7 +63,7 @@ bool readHeader(Decoder& decoder, const QByteArray& data)
 {
     decoder.info.err = jpeg_std_error(&decoder.error.manager);
     decoder.error.manager.error_exit = fail;
-    decoder.error.manager.emit_message = ignoreMessage;
+    decoder.error.manager.emit_message = emitMessage;
     decoder.error.manager.output_message = ignoreOutput;
     if (setjmp(decoder.error.jump))
         return false;
@@ -175,7 +183,10 @@ QImage decode(const QByteArray& data, int maxPixels)
     const qint64 resultBytes = qint64(resultSize.width()) * resultSize.height() * 4;
     PictureScaler scaler(decoded, resultSize, QImage::Format_RGB32, orientation(data));
     std::vector<JSAMPLE> row(static_cast<size_t>(rowBytes));
-    if (!scaler.isValid() || !start(decoder, numerator, long(RenderOutput::pictureBudget - resultBytes - rowBytes))
+    // libjpeg counts all it allocates against its cap, which leaves room for
+    // the file, the result and a row.
+    const qint64 cap = RenderOutput::pictureBudget - qint64(data.size()) - resultBytes - rowBytes;
+    if (!scaler.isValid() || cap <= 0 || !start(decoder, numerator, long(cap))
         || !readRows(decoder, scaler, row.data()))
         return {};
 

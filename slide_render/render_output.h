@@ -31,13 +31,16 @@ using Format = std::variant<Jpeg, Png>;
 // The pixel limit that stands for full size when loading.
 inline constexpr int fullResolution = 16384;
 
-// The most memory decoding one picture may hold at once, whatever its file
-// declares. It is what the largest picture that must be read needs, a
-// screenshot of an 8K display (7680 × 4320): six bytes a pixel for the
-// costliest form it comes in (a progressive JPEG without chroma subsampling
-// keeps every DCT coefficient, two bytes for each of three samples), and one
-// more for the result (a quarter of its area at four bytes a pixel).
-inline constexpr qint64 pictureBudget = qint64(7680) * 4320 * 7;
+// The most memory reading one picture may hold at once, whatever its file
+// declares, the file's own bytes included. It is what the largest photo that
+// must be read needs: a phone's 48-megapixel HEIC (8064 × 6048, 8-bit 4:2:0)
+// of up to 12 MB, as one image or a grid, turned or not. libheif decodes
+// only whole pictures, and holds 4.25 bytes a pixel for such a photo (207 MB)
+// and its coded data six times over (72 MB); then the result at 2400 pixels,
+// 17 MB. Everything else that must be read fits within it too, a progressive
+// 8K screenshot without chroma subsampling (200 MB of coefficients) among
+// them.
+inline constexpr qint64 pictureBudget = 300'000'000;
 
 // Qualities tried, in order, when a PNG is over the byte limit.
 inline constexpr std::array<double, 6> jpegLadder = {0.92, 0.85, 0.75, 0.65, 0.5, 0.35};
@@ -81,9 +84,10 @@ std::optional<QByteArray> pdf(const QList<QImage>& pages, const std::optional<QS
 // A picture file decoded to at most `maxPixels` on its longer side (smaller
 // still where a larger result would not fit the budget), turned upright, in
 // sRGB; opaque pictures come back without alpha. Decoding holds no more than
-// `pictureBudget`: PNG and JPEG are scaled as their rows arrive, and a
-// picture of another format that would need more to decode whole is refused.
-// Damaged, truncated and oversized pictures give a null image. PNG, JPEG,
+// `pictureBudget`: PNG and JPEG are scaled as their rows arrive, HEIC is
+// converted from its coded planes a row at a time, and a picture that would
+// need more to decode whole is refused. Damaged and oversized pictures give a
+// null image, and so does one cut short, whose data ends before its last row. PNG, JPEG,
 // HEIC, BMP, GIF, SVG and the Netpbm and X11 formats are understood.
 QImage loadImage(const QString& path, int maxPixels);
 QImage loadImage(const QByteArray& data, int maxPixels);

@@ -3,6 +3,7 @@
 
 #include "heif_decoder.h"
 #include "jpeg_decoder.h"
+#include "picture_completeness.h"
 #include "picture_scaler.h"
 #include "png_decoder.h"
 
@@ -28,16 +29,6 @@ bool startsWith(const QByteArray& data, std::initializer_list<unsigned char> pre
     return true;
 }
 
-// Qt decodes a JPEG cut short without complaint, filling the missing part
-// with grey. Its entropy-coded data cannot hold an end marker (a 0xFF there
-// is always followed by 0x00 or a restart number), so a whole file has one
-// after its first scan; an embedded thumbnail's marker comes before it.
-bool isCompleteJpeg(const QByteArray& data)
-{
-    const qsizetype scan = data.indexOf(QByteArrayView("\xFF\xDA", 2));
-    return scan >= 0 && data.indexOf(QByteArrayView("\xFF\xD9", 2), scan + 2) >= 0;
-}
-
 // The formats Qt decodes whole into an image of exactly the size their
 // header gives, so that the header tells the cost before anything is
 // decoded. An icon file is not among them: its header does not give the
@@ -54,14 +45,15 @@ bool isDrawing(const QByteArray& format)
     return format == "svg" || format == "svgz";
 }
 
-// What Qt holds to decode a picture of this size whole: its image, at no
-// less than four bytes a pixel as Qt's own allocation limit counts it, and
-// for GIF the copy of the screen it keeps to restore between frames.
-qint64 wholeBytes(QSize size, QImage::Format format, const QByteArray& name)
+// What Qt holds to decode a picture of this size whole, beside the file: its
+// image, at no less than four bytes a pixel as Qt's own allocation limit
+// counts it, and for GIF the copy of the screen it keeps to restore between
+// frames.
+qint64 wholeBytes(QSize size, QImage::Format format, const QByteArray& name, qint64 fileBytes)
 {
     const int depth = format == QImage::Format_Invalid ? 32 : QImage::toPixelFormat(format).bitsPerPixel();
     const qint64 bytes = qint64(size.width()) * size.height() * std::max(4, depth / 8);
-    return name == "gif" ? bytes * 2 : bytes;
+    return (name == "gif" ? bytes * 2 : bytes) + fileBytes;
 }
 
 // Qt's GIF reader gives the size of the first frame, yet fills an image of
@@ -94,9 +86,9 @@ QImage decodeOther(const QByteArray& data, int maxPixels)
         QImage image = reader.read();
         return image.size() == resultSize ? image : QImage();
     }
-    if (!isDecodedAsDeclared(format))
+    if (!isDecodedAsDeclared(format) || !PictureCompleteness::reachesLastRow(format, data))
         return {};
-    const QSize resultSize = PictureScaler::resultSize(size, maxPixels, wholeBytes(size, reader.imageFormat(), format));
+    const QSize resultSize = PictureScaler::resultSize(size, maxPixels, wholeBytes(size, reader.imageFormat(), format, data.size()));
     if (!resultSize.isValid())
         return {};
     const QImage whole = reader.read();
@@ -136,7 +128,7 @@ QImage decode(const QByteArray& data, int maxPixels)
     if (startsWith(data, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}))
         return normalized(PngDecoder::decode(data, maxPixels));
     if (startsWith(data, {0xFF, 0xD8, 0xFF}))
-        return isCompleteJpeg(data) ? normalized(JpegDecoder::decode(data, maxPixels)) : QImage();
+        return normalized(JpegDecoder::decode(data, maxPixels));
     return normalized(decodeOther(data, maxPixels));
 }
 

@@ -214,26 +214,33 @@ QByteArray gifScreen(QSize size)
     return bytes;
 }
 
+QByteArray pictureFile(const char* name)
+{
+    QFile file(QDir(QStringLiteral(SLIDE_PICTURES_DIR)).filePath(QString::fromLatin1(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 // The fixture HEIC with every size it declares changed: the reader must
 // refuse it from those alone.
 QByteArray heicDeclaring(QSize size)
 {
-    QFile file(QDir(QStringLiteral(SLIDE_PICTURES_DIR)).filePath(QStringLiteral("screenshot.heic")));
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes = pictureFile("screenshot.heic");
+    if (bytes.isEmpty())
         return {};
-    QByteArray bytes = file.readAll();
     const quint32 sides[2] = {qToBigEndian(quint32(size.width())), qToBigEndian(quint32(size.height()))};
     for (qsizetype box = bytes.indexOf("ispe"); box >= 0; box = bytes.indexOf("ispe", box + 1))
         bytes.replace(box + 8, 8, QByteArray(reinterpret_cast<const char*>(sides), 8));
     return bytes;
 }
 
-constexpr QSize underWhole(7600, 7600); // decoded whole at 4 bytes a pixel: just under the budget
-constexpr QSize gifUnder(5300, 5300);   // a GIF holds its screen twice
-constexpr QSize gifOver(5500, 5500);
+constexpr QSize underWhole(8600, 8600); // decoded whole at 4 bytes a pixel: just under the budget
+constexpr QSize gifUnder(6000, 6000);   // a GIF holds its screen twice
+constexpr QSize gifOver(6200, 6200);
 constexpr QSize screen8k(7680, 4320);
 constexpr QSize read8k(2400, 1350);
 constexpr QSize readSquare(readPixels, readPixels);
+constexpr QSize photo48(8064, 6048); // a phone's photo at its highest setting
+constexpr QSize read48(2400, 1800);
 
 } // namespace
 
@@ -249,13 +256,18 @@ const QList<Picture>& table()
         {"interlaced colour PNG", pngFile({640, 400}, Png::colour, true), {640, 400}, false, {640, 400}},
         {"grey JPEG, just over", jpegFile(overWhole, Jpeg::grey), overWhole, false, readSquare},
         {"colour JPEG, just over", jpegFile(overWhole, Jpeg::colour), overWhole, false, readSquare},
-        {"progressive JPEG without chroma subsampling, over", jpegFile({6000, 6000}, Jpeg::progressiveFullChroma),
-         {6000, 6000}, true, {}},
+        {"progressive JPEG without chroma subsampling, over", jpegFile({7000, 7000}, Jpeg::progressiveFullChroma),
+         {7000, 7000}, true, {}},
         {"run-length BMP, 8K screenshot", runLengthBmpFile(screen8k), screen8k, false, read8k},
         {"run-length BMP, just over", runLengthBmpFile(overWhole), overWhole, true, {}},
         {"GIF screen, just under", gifScreen(gifUnder), gifUnder, false, {}},
         {"GIF screen, just over", gifScreen(gifOver), gifOver, true, {}},
         {"HEIC declaring 16000 a side", heicDeclaring({16000, 16000}), {16000, 16000}, true, {}},
+        // Made by heif-enc, laid out as phones write them (make_pictures.py).
+        {"HEIC 48 MP, one image", pictureFile("heic-48mp.heic"), photo48, false, read48},
+        {"HEIC 48 MP, 512-pixel grid turned by its rotation box", pictureFile("heic-48mp-grid-turned.heic"),
+         photo48.transposed(), false, read48.transposed()},
+        {"HEIC 24 MP, 10-bit", pictureFile("heic-24mp-10bit.heic"), {5664, 4248}, false, read48},
         {"8K screenshot, PNG", pngFile(screen8k, Png::colour, false), screen8k, false, read8k},
         {"8K screenshot, JPEG", jpegFile(screen8k, Jpeg::colour), screen8k, false, read8k},
         {"8K screenshot, progressive JPEG without chroma subsampling", jpegFile(screen8k, Jpeg::progressiveFullChroma),

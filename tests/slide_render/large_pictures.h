@@ -21,13 +21,14 @@ struct Picture {
 inline constexpr int readPixels = 2400;
 
 // Every kind of picture the decoder reads, grey and colour, just under and
-// just over what decoding it whole would take of the budget, and a
-// screenshot of an 8K display as PNG and as JPEG. Made once.
+// just over what decoding it whole would take of the budget, a screenshot
+// of an 8K display as PNG and as JPEG, and phones' largest HEIC photos.
+// Made once.
 const QList<Picture>& table();
 
 // Just over what decoding a picture whole at four bytes a pixel may take of
 // the budget.
-inline constexpr QSize overWhole(7700, 7700);
+inline constexpr QSize overWhole(8700, 8700);
 
 // A grey PNG and a BMP of 8-bit run-length data, in squares of two tones.
 QByteArray greyPng(QSize size);

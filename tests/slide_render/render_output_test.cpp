@@ -1,3 +1,4 @@
+#include "large_pictures.h"
 #include "slide_fixtures.h"
 
 #include "slide_render/render_output.h"
@@ -14,6 +15,7 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+#include <libheif/heif.h>
 #include <zlib.h>
 
 using namespace SlideRender;
@@ -104,6 +106,49 @@ QByteArray hugeBilevelPng(quint32 side)
     deflateEnd(&stream);
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", out)
         + pngChunk("IEND", {});
+}
+
+// A picture of the folder the make_pictures.py beside it fills.
+QByteArray picture(const char* name)
+{
+    QFile file(QDir(QStringLiteral(SLIDE_PICTURES_DIR)).filePath(QString::fromLatin1(name)));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray progressiveJpeg(const QImage& image)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setProgressiveScanWrite(true);
+    writer.write(image);
+    return bytes;
+}
+
+// libheif's own conversion of the primary image, turned as the file says,
+// premultiplied: what the decoder's conversion of the coded planes must match.
+QImage libheifPicture(const QByteArray& bytes)
+{
+    heif_context* context = heif_context_alloc();
+    heif_image_handle* handle = nullptr;
+    heif_image* decoded = nullptr;
+    QImage image;
+    if (heif_context_read_from_memory_without_copy(context, bytes.constData(), size_t(bytes.size()), nullptr).code
+            == heif_error_Ok
+        && heif_context_get_primary_image_handle(context, &handle).code == heif_error_Ok
+        && heif_decode_image(handle, &decoded, heif_colorspace_RGB, heif_chroma_interleaved_RGBA, nullptr).code
+            == heif_error_Ok) {
+        int stride = 0;
+        const uint8_t* plane = heif_image_get_plane_readonly(decoded, heif_channel_interleaved, &stride);
+        image = QImage(plane, heif_image_get_primary_width(decoded), heif_image_get_primary_height(decoded), stride,
+                       QImage::Format_RGBA8888)
+                    .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    }
+    heif_image_release(decoded);
+    heif_image_handle_release(handle);
+    heif_context_free(context);
+    return image;
 }
 
 struct ToolResult {
@@ -336,4 +381,120 @@ TEST(RenderOutput, RefusesWhatIsNoWholePicture)
     file.close();
     EXPECT_EQ(Output::loadImage(path, 300).size(), QSize(300, 200));
     EXPECT_TRUE(Output::loadImage(dir.filePath(QStringLiteral("absent.jpg")), 300).isNull());
+}
+
+// A download that stopped leaves the start of a file: its header promises
+// rows its data no longer holds. Every reader must refuse it rather than
+// fill the rest in, and a phone's photo must not pass on the strength of the
+// whole thumbnail in its EXIF data.
+TEST(RenderOutput, RefusesPicturesCutShort)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const QImage photo = SlideFixtures::photo(600, 400);
+    const Case cases[] = {
+        {"phone JPEG with an EXIF thumbnail", picture("phone.jpg")},
+        {"progressive JPEG", progressiveJpeg(photo)},
+        {"PNG", encoded(photo, "png")},
+        {"24-bit BMP", picture("photo-24.bmp")},
+        {"32-bit BMP", picture("photo-32.bmp")},
+        {"8-bit palette BMP", picture("photo-8.bmp")},
+        {"1-bit BMP", picture("photo-1.bmp")},
+        {"run-length BMP", LargePictures::runLengthBmp({300, 200})},
+        {"GIF", picture("photo.gif")},
+        {"PPM", picture("photo.ppm")},
+        {"PGM", picture("photo.pgm")},
+        {"PBM", picture("photo.pbm")},
+        {"XBM", picture("photo.xbm")},
+        {"HEIC", picture("photo.heic")},
+        {"HEIC grid turned by its rotation box", picture("grid-turned.heic")},
+        {"10-bit HEIC", picture("photo-10bit.heic")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        EXPECT_FALSE(Output::loadImage(c.bytes, 2400).isNull()) << "whole";
+        for (const double kept : {0.5, 0.9}) {
+            EXPECT_TRUE(Output::loadImage(c.bytes.left(qsizetype(double(c.bytes.size()) * kept)), 2400).isNull())
+                << "cut at " << kept;
+        }
+    }
+}
+
+// HEIC is read as libheif's planes and interleaved a row at a time: the
+// colours are libheif's own, whatever the bit depth, matrix, range, chroma or
+// alpha, and the picture is turned and mirrored as its rotation and mirror
+// boxes say. Each shows a white band across the top of the scene and a red one
+// down its left side (make_pictures.py).
+TEST(RenderOutput, ReadsHeicAsLibheifConvertsIt)
+{
+    enum class Side { top, bottom, left, right };
+    struct Case {
+        const char* file;
+        QSize size;
+        Side white; // where the scene's top is shown
+        Side red;   // and its left side
+        bool grey = false;
+    };
+    const Case cases[] = {
+        {"photo.heic", {98, 62}, Side::top, Side::left},
+        {"photo-odd.heic", {97, 61}, Side::top, Side::left},
+        {"photo-422.heic", {98, 62}, Side::top, Side::left},
+        {"photo-444.heic", {98, 62}, Side::top, Side::left},
+        {"photo-10bit.heic", {98, 62}, Side::top, Side::left},
+        {"photo-bt709-limited.heic", {98, 62}, Side::top, Side::left},
+        {"photo-grey.heic", {98, 62}, Side::top, Side::left, true},
+        {"photo-alpha.heic", {98, 62}, Side::top, Side::left},
+        {"photo-turned.heic", {62, 98}, Side::left, Side::bottom},
+        {"photo-mirrored.heic", {98, 62}, Side::top, Side::right},
+        {"photo-turned-mirrored.heic", {62, 98}, Side::left, Side::top},
+        {"photo-cropped-turned.heic", {50, 80}, Side::left, Side::bottom}, // turned by libheif
+        {"grid-turned.heic", {700, 1100}, Side::right, Side::top},
+    };
+    const auto middleOf = [](Side side, QSize size) {
+        switch (side) {
+        case Side::top:
+            return QPoint(size.width() / 2, 1);
+        case Side::bottom:
+            return QPoint(size.width() / 2, size.height() - 2);
+        case Side::left:
+            return QPoint(1, size.height() / 2);
+        case Side::right:
+            return QPoint(size.width() - 2, size.height() / 2);
+        }
+        return QPoint();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QByteArray bytes = picture(c.file);
+        const QImage reference = libheifPicture(bytes);
+        const QImage read = Output::loadImage(bytes, Output::fullResolution);
+        ASSERT_EQ(reference.size(), c.size);
+        ASSERT_EQ(read.size(), c.size);
+        const QImage ours = read.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        qint64 total = 0;
+        int worst = 0;
+        for (int y = 0; y < c.size.height(); ++y) {
+            for (int x = 0; x < c.size.width(); ++x) {
+                const QRgb a = ours.pixel(x, y);
+                const QRgb b = reference.pixel(x, y);
+                for (const int d : {qRed(a) - qRed(b), qGreen(a) - qGreen(b), qBlue(a) - qBlue(b), qAlpha(a) - qAlpha(b)}) {
+                    total += std::abs(d);
+                    worst = std::max(worst, std::abs(d));
+                }
+            }
+        }
+        EXPECT_LT(double(total) / (double(c.size.width()) * c.size.height() * 4), 1.0);
+        EXPECT_LE(worst, 8);
+        if (read.hasAlphaChannel())
+            continue; // the scene shows through less at one end
+        const QColor white = read.pixelColor(middleOf(c.white, c.size));
+        const QColor red = read.pixelColor(middleOf(c.red, c.size));
+        EXPECT_GT(std::min({white.red(), white.green(), white.blue()}), 200) << "the scene's top";
+        if (!c.grey) {
+            EXPECT_TRUE(red.red() > 150 && red.green() < 80) << "the scene's left side";
+        }
+    }
 }

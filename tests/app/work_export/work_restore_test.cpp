@@ -14,6 +14,8 @@
 #include "tests/slide_render/large_pictures.h"
 #include "tests/support/sample_records.h"
 
+#include <QDir>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QtEndian>
@@ -264,6 +266,14 @@ QByteArray pngChunk(const char* type, const QByteArray& data)
         + bigEndian(quint32(crc32(0, reinterpret_cast<const Bytef*>(body.constData()), uInt(body.size()))));
 }
 
+// The first half of a phone's photo, as a download that stopped leaves it:
+// its EXIF data still holds a whole thumbnail.
+QByteArray phonePhotoCutShort()
+{
+    QFile file(QDir(QStringLiteral(SLIDE_PICTURES_DIR)).filePath(QStringLiteral("phone.jpg")));
+    return file.open(QIODevice::ReadOnly) ? file.readAll().left(file.size() / 2) : QByteArray();
+}
+
 // A valid 20,000 × 20,000 colour PNG of 1.6 MB, which the decoder would
 // take seconds to read. Its rows are all black, so each compresses alone (a
 // full flush after it) into the same bytes, which stand once per row.
@@ -368,6 +378,7 @@ TEST(WorkImport, RefusesWhatIsNotAReadableExportWithItsSentence)
         {"emptyName", bytes(withPicture(QString(), base64)), pictures},
         {"lineBreakInBase64", bytes(withPicture(QStringLiteral("b.png"), wrapped)), pictures},
         {"notAPicture", bytes(withPicture(QStringLiteral("b.png"), QString::fromLatin1(QByteArray("GIF89a not really").toBase64()))), pictures},
+        {"photoCutShort", bytes(withPicture(QStringLiteral("b.jpg"), QString::fromLatin1(phonePhotoCutShort().toBase64()))), pictures},
         // Refused from its header: more pixels than the decoder takes.
         {"pictureLargerThanTheDecoderTakes", bytes(withPicture(QStringLiteral("b.png"), QString::fromLatin1(hugePicture().toBase64()))),
          pictures},
