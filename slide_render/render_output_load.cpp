@@ -5,6 +5,8 @@
 #include "jpeg_decoder.h"
 #include "picture_scaler.h"
 #include "png_decoder.h"
+#include "tiff_decoder.h"
+#include "webp_decoder.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -137,6 +139,10 @@ QImage decode(const QByteArray& data, int maxPixels)
         return normalized(PngDecoder::decode(data, maxPixels));
     if (startsWith(data, {0xFF, 0xD8, 0xFF}))
         return isCompleteJpeg(data) ? normalized(JpegDecoder::decode(data, maxPixels)) : QImage();
+    if (WebpDecoder::recognizes(data))
+        return normalized(WebpDecoder::decode(data, maxPixels));
+    if (TiffDecoder::recognizes(data))
+        return normalized(TiffDecoder::decode(data, maxPixels));
     return normalized(decodeOther(data, maxPixels));
 }
 
