@@ -84,13 +84,20 @@ std::optional<QByteArray> pdf(const QList<QImage>& pages, const std::optional<QS
 // A picture file decoded to at most `maxPixels` on its longer side (smaller
 // still where a larger result would not fit the budget), turned upright, in
 // sRGB; opaque pictures come back without alpha. Decoding holds no more than
-// `pictureBudget`: PNG and JPEG are scaled as their rows arrive, HEIC is
-// converted from its coded planes a row at a time, and a picture that would
-// need more to decode whole is refused. Damaged and oversized pictures give a
-// null image, and so does one cut short, whose data ends before its last row. PNG, JPEG,
-// HEIC, BMP, GIF, SVG and the Netpbm and X11 formats are understood.
+// `pictureBudget`: PNG, JPEG and TIFF are scaled as their rows arrive, WebP
+// is decoded straight at the result's size, HEIC is converted from its coded
+// planes a row at a time, and a picture that would need more to decode whole
+// is refused. Damaged and oversized pictures give a null image, and so does
+// one cut short, whose data ends before its last row. PNG, JPEG, HEIC, WebP
+// (still), TIFF (its first picture), BMP, GIF, SVG and the Netpbm and X11
+// formats are understood.
 QImage loadImage(const QString& path, int maxPixels);
 QImage loadImage(const QByteArray& data, int maxPixels);
+
+// The file names of the formats above, as an open dialog's filter lists
+// them.
+inline constexpr const char* pictureFilePatterns
+    = "*.png *.jpg *.jpeg *.heic *.heif *.webp *.tif *.tiff *.gif *.bmp *.svg *.svgz *.pbm *.pgm *.ppm *.xbm *.xpm";
 
 // Within the module: the one encoder every format above goes through.
 // `quality` is the Qt writer's 0–100 setting.

@@ -6,6 +6,8 @@
 #include "picture_completeness.h"
 #include "picture_scaler.h"
 #include "png_decoder.h"
+#include "tiff_decoder.h"
+#include "webp_decoder.h"
 
 #include <QBuffer>
 #include <QColorSpace>
@@ -129,6 +131,10 @@ QImage decode(const QByteArray& data, int maxPixels)
         return normalized(PngDecoder::decode(data, maxPixels));
     if (startsWith(data, {0xFF, 0xD8, 0xFF}))
         return normalized(JpegDecoder::decode(data, maxPixels));
+    if (WebpDecoder::recognizes(data))
+        return normalized(WebpDecoder::decode(data, maxPixels));
+    if (TiffDecoder::recognizes(data))
+        return normalized(TiffDecoder::decode(data, maxPixels));
     return normalized(decodeOther(data, maxPixels));
 }
 

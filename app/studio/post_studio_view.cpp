@@ -17,6 +17,7 @@
 #include "kit/scroll_pane.h"
 #include "kit/symbol_view.h"
 #include "posts/export_check_review.h"
+#include "slide_render/render_output.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -63,8 +64,9 @@ std::optional<QString> chooseFolder(QWidget* parent)
 
 std::optional<QString> choosePicture(QWidget* parent)
 {
-    const QString path = QFileDialog::getOpenFileName(parent, QStringLiteral("Choose a Picture"), {},
-                                                      QStringLiteral("Images (*.png *.jpg *.jpeg *.heic *.heif *.webp *.gif *.bmp *.tif *.tiff)"));
+    const QString path = QFileDialog::getOpenFileName(
+        parent, QStringLiteral("Choose a Picture"), {},
+        QStringLiteral("Images (%1)").arg(QLatin1String(SlideRender::RenderOutput::pictureFilePatterns)));
     if (path.isEmpty())
         return std::nullopt;
     return path;

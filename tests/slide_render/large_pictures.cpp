@@ -2,10 +2,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRgb>
+#include <QTemporaryDir>
 #include <QtEndian>
 
 #include <png.h>
+#include <tiffio.h>
+#include <webp/encode.h>
 
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <functional>
@@ -233,6 +238,130 @@ QByteArray heicDeclaring(QSize size)
     return bytes;
 }
 
+enum class Webp { lossy, lossless };
+
+// A WebP of the squares in the colour PNG's two colours, coded straight from
+// the planes of a lossy picture or the pixels of a lossless one, at
+// libwebp's fastest setting.
+QByteArray webpFile(QSize size, Webp kind)
+{
+    WebPConfig config;
+    WebPPicture picture;
+    if (!WebPConfigInit(&config) || !WebPPictureInit(&picture))
+        return {};
+    config.method = 0;
+    config.lossless = kind == Webp::lossless;
+    config.quality = kind == Webp::lossless ? 0 : 75;
+    picture.use_argb = kind == Webp::lossless;
+    picture.width = size.width();
+    picture.height = size.height();
+    if (!WebPPictureAlloc(&picture))
+        return {};
+    const QRgb light = qRgb(240, 180, 40);
+    const QRgb dark = qRgb(30, 60, 150);
+    // BT.601 with studio swing, as libwebp converts RGB.
+    const auto y = [](QRgb c) { return uint8_t(std::lround(16 + 0.257 * qRed(c) + 0.504 * qGreen(c) + 0.098 * qBlue(c))); };
+    const auto u = [](QRgb c) { return uint8_t(std::lround(128 - 0.148 * qRed(c) - 0.291 * qGreen(c) + 0.439 * qBlue(c))); };
+    const auto v = [](QRgb c) { return uint8_t(std::lround(128 + 0.439 * qRed(c) - 0.368 * qGreen(c) - 0.071 * qBlue(c))); };
+    const auto fill = [](auto* plane, int stride, int width, int height, int block, auto lightValue, auto darkValue) {
+        for (int row = 0; row < height; ++row)
+            for (int x = 0; x < width; ++x)
+                plane[row * stride + x] = isLightSquare(x * block, row * block) ? lightValue : darkValue;
+    };
+    if (kind == Webp::lossless) {
+        fill(picture.argb, picture.argb_stride, picture.width, picture.height, 1, uint32_t(light), uint32_t(dark));
+    } else {
+        const int chromaWidth = (picture.width + 1) / 2;
+        const int chromaHeight = (picture.height + 1) / 2;
+        fill(picture.y, picture.y_stride, picture.width, picture.height, 1, y(light), y(dark));
+        fill(picture.u, picture.uv_stride, chromaWidth, chromaHeight, 2, u(light), u(dark));
+        fill(picture.v, picture.uv_stride, chromaWidth, chromaHeight, 2, v(light), v(dark));
+    }
+    WebPMemoryWriter writer;
+    WebPMemoryWriterInit(&writer);
+    picture.writer = WebPMemoryWrite;
+    picture.custom_ptr = &writer;
+    const bool encoded = WebPEncode(&config, &picture);
+    WebPPictureFree(&picture);
+    QByteArray bytes = encoded ? QByteArray(reinterpret_cast<const char*>(writer.mem), qsizetype(writer.size)) : QByteArray();
+    WebPMemoryWriterClear(&writer);
+    return bytes;
+}
+
+// A lossless WebP of one colour whose header declares `size`: its pixels
+// cost no bits, but the decoder must refuse it from the header alone.
+QByteArray losslessWebpDeclaring(QSize size)
+{
+    const uint32_t pixel = 0xFF1E3C96;
+    uint8_t* out = nullptr;
+    const size_t length = WebPEncodeLosslessBGRA(reinterpret_cast<const uint8_t*>(&pixel), 1, 1, 4, &out);
+    QByteArray bytes(reinterpret_cast<const char*>(out), qsizetype(length));
+    WebPFree(out);
+    // The VP8L header after the file's and the chunk's: a signature byte,
+    // then 14 bits each of width − 1 and height − 1.
+    constexpr qsizetype header = 20;
+    if (bytes.size() < header + 5 || bytes.mid(12, 4) != "VP8L" || uchar(bytes[header]) != 0x2F)
+        return {};
+    quint32 bits = qFromLittleEndian<quint32>(bytes.constData() + header + 1);
+    bits = (bits & ~0x0FFFFFFFu) | quint32(size.width() - 1) | quint32(size.height() - 1) << 14;
+    qToLittleEndian(bits, bytes.data() + header + 1);
+    return bytes;
+}
+
+enum class Tiff { colourStrips, greyOneStrip, tileDeclared };
+
+// An LZW TIFF written by libtiff to a file: RGB squares in strips of
+// libtiff's default size, grey squares in one strip, or one tile of the
+// whole `size` holding a few bytes only.
+QByteArray tiffFile(QSize size, Tiff kind)
+{
+    QTemporaryDir folder;
+    const QByteArray path = QDir(folder.path()).filePath(QStringLiteral("large.tif")).toLocal8Bit();
+    TIFF* tiff = TIFFOpen(path.constData(), "w");
+    if (!tiff)
+        return {};
+    const bool grey = kind == Tiff::greyOneStrip;
+    const auto width = uint32_t(size.width());
+    const auto height = uint32_t(size.height());
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, grey ? 1 : 3);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, grey ? PHOTOMETRIC_MINISBLACK : PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+    bool written = true;
+    if (kind == Tiff::tileDeclared) {
+        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, width);
+        TIFFSetField(tiff, TIFFTAG_TILELENGTH, height);
+        char data[16] = {};
+        written = TIFFWriteRawTile(tiff, 0, data, sizeof data) >= 0;
+    } else {
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, grey ? height : TIFFDefaultStripSize(tiff, 0));
+        const int channels = grey ? 1 : 3;
+        std::vector<uint8_t> bands[2];
+        for (int band = 0; band < 2; ++band) {
+            bands[band].resize(size_t(width) * size_t(channels));
+            for (uint32_t x = 0; x < width; ++x) {
+                const bool light = isLightSquare(int(x), band * 64);
+                uint8_t* pixel = bands[band].data() + size_t(x) * size_t(channels);
+                if (grey) {
+                    pixel[0] = light ? 200 : 40;
+                } else {
+                    pixel[0] = light ? 240 : 30;
+                    pixel[1] = light ? 180 : 60;
+                    pixel[2] = light ? 40 : 150;
+                }
+            }
+        }
+        for (uint32_t y = 0; written && y < height; ++y)
+            written = TIFFWriteScanline(tiff, bands[(y / 64) % 2].data(), y, 0) >= 0;
+    }
+    TIFFClose(tiff);
+    QFile file(QString::fromLocal8Bit(path));
+    return written && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 constexpr QSize underWhole(8600, 8600); // decoded whole at 4 bytes a pixel: just under the budget
 constexpr QSize gifUnder(6000, 6000);   // a GIF holds its screen twice
 constexpr QSize gifOver(6200, 6200);
@@ -272,6 +401,12 @@ const QList<Picture>& table()
         {"8K screenshot, JPEG", jpegFile(screen8k, Jpeg::colour), screen8k, false, read8k},
         {"8K screenshot, progressive JPEG without chroma subsampling", jpegFile(screen8k, Jpeg::progressiveFullChroma),
          screen8k, false, read8k},
+        {"8K screenshot, lossy WebP", webpFile(screen8k, Webp::lossy), screen8k, false, read8k},
+        {"8K screenshot, lossless WebP", webpFile(screen8k, Webp::lossless), screen8k, false, read8k},
+        {"lossless WebP declaring 16383 a side", losslessWebpDeclaring({16383, 16383}), {16383, 16383}, true, {}},
+        {"8K screenshot, LZW TIFF", tiffFile(screen8k, Tiff::colourStrips), screen8k, false, read8k},
+        {"grey LZW TIFF in one strip, just over", tiffFile(overWhole, Tiff::greyOneStrip), overWhole, false, readSquare},
+        {"TIFF declaring one tile of 16000 a side", tiffFile({16000, 16000}, Tiff::tileDeclared), {16000, 16000}, true, {}},
     };
     return pictures;
 }

@@ -22,8 +22,8 @@ inline constexpr int readPixels = 2400;
 
 // Every kind of picture the decoder reads, grey and colour, just under and
 // just over what decoding it whole would take of the budget, a screenshot
-// of an 8K display as PNG and as JPEG, and phones' largest HEIC photos.
-// Made once.
+// of an 8K display as PNG, JPEG, WebP and TIFF, and phones' largest HEIC
+// photos. Made once.
 const QList<Picture>& table();
 
 // Just over what decoding a picture whole at four bytes a pixel may take of
