@@ -385,8 +385,8 @@ TEST(PostStudioView, AKeyChangesOnlyWhatShowsItsText)
 
         // The same rows, drawn by the same widgets, and the field keeps the focus.
         EXPECT_EQ(rowWidgets(tree), rows);
-        for (const auto& [item, widget] : rows)
-            EXPECT_TRUE(widget) << item->data(0, Qt::AccessibleTextRole).toString().toStdString();
+        for (qsizetype row = 0; row < rows.size(); ++row)
+            EXPECT_TRUE(rows[row].second) << "row " << row;
         EXPECT_TRUE(field->hasFocus());
         EXPECT_EQ(fieldNamed(view.editor(), QString::fromUtf8(c.field)), field);
 
