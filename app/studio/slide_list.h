@@ -33,7 +33,8 @@ public:
     // Shows the studio's post and selection. A changed text changes its row
     // where it is; the rows are made again, once the event that changed them
     // is over (it may come from a row of the list), only when slides were
-    // added, removed or moved or the platforms changed.
+    // added, removed or moved, the platforms changed, or the post check's
+    // suggestions came or went.
     void refresh();
     // Moves the selected slide one place up (-1) or down (+1).
     void moveSelected(int step);

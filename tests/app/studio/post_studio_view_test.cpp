@@ -419,7 +419,8 @@ TEST(PostStudioView, AKeyChangesOnlyWhatShowsItsText)
 
 // A long headline takes two lines of its row in the slide list, the second
 // ending in an ellipsis, and the row is tall enough for both; whether the
-// headline was there when the sheet opened, typed or pasted.
+// headline was there when the sheet opened, typed or pasted. A long caption
+// keeps to three lines of the preview.
 TEST(PostStudioView, ALongHeadlineTakesTwoLinesOfItsRow)
 {
     for (const auto mode : {Appearance::Mode::light, Appearance::Mode::dark}) {
@@ -488,6 +489,14 @@ TEST(PostStudioView, ALongHeadlineTakesTwoLinesOfItsRow)
             EXPECT_LE(tree->visualItemRect(item).bottom(), tree->visualItemRect(slides->child(row + 1)).top());
         }
         EXPECT_TRUE(view.grab().toImage().save(SlideFixtures::artifactPath(QStringLiteral("studio-long-headlines-%1.png").arg(name))));
+        // The preview shows the caption's first three lines, the last cut short.
+        const QLabel* caption = view.preview()->captionText();
+        const QStringList captionLines = drawnLines(caption);
+        ASSERT_EQ(captionLines.size(), 3) << name;
+        EXPECT_TRUE(captionLines[2].endsWith(QChar(0x2026))) << name;
+        EXPECT_TRUE(words(2000).startsWith(captionLines[0])) << name;
+        EXPECT_GE(caption->height(), caption->fontMetrics().lineSpacing() * 3) << name;
+
         sheet.select({PostSelection::Kind::captions});
         ASSERT_TRUE(sheet.drawn());
         QCoreApplication::processEvents();
