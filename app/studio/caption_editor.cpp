@@ -12,6 +12,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 namespace Quillstar {
 
 namespace {
@@ -65,6 +67,8 @@ void CaptionEditor::build()
     m_counters.clear();
     m_hashtags.clear();
     m_titleCounters.clear();
+    m_counted.clear();
+    m_titled.clear();
     const SocialPost& post = m_studio.post();
     m_builtFor = post.platformIDs;
     m_shownTips = post.engagementTips;
@@ -98,6 +102,7 @@ void CaptionEditor::build()
         field->setAccessibleName(title + QStringLiteral(" caption"));
         if (count) {
             auto* counter = label({}, Theme::TextStyle::caption, Theme::Tone::secondary);
+            counter->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             auto* hashtags = label({}, Theme::TextStyle::caption);
             setColor(hashtags, Theme::orange);
             row->addWidget(counter);
@@ -211,6 +216,16 @@ void CaptionEditor::update()
     if (m_language->text() != post.locale.value_or(QString()))
         m_language->setText(post.locale.value_or(QString()));
 
+    // Platforms that count alike share a count of the same text.
+    QList<std::tuple<QString, CaptionCounting, qsizetype>> lengths;
+    const auto lengthOf = [&](const QString& text, const SocialPlatform& platform) {
+        for (const auto& [counted, counting, length] : std::as_const(lengths))
+            if (counting == platform.counting && counted == text)
+                return length;
+        const qsizetype length = StudioEdits::captionLength(text, platform);
+        lengths.append({text, platform.counting, length});
+        return length;
+    };
     for (const SocialPlatform& platform : m_studio.platforms()) {
         GrowingTextEdit* field = m_captions.value(platform.id);
         if (!field)
@@ -220,24 +235,35 @@ void CaptionEditor::update()
         field->setTextIfChanged(own);
         // The counters measure what the field shows, or the main caption behind an empty one.
         const QString measured = own.isEmpty() ? post.caption : own;
-        const qsizetype length = StudioEdits::captionLength(measured, platform);
-        QLabel* counter = m_counters.value(platform.id);
-        counter->setText(QStringLiteral("%1/%2").arg(length).arg(platform.captionLimit));
-        if (length > platform.captionLimit)
-            StudioWidgets::setColor(counter, Theme::red);
-        else
-            StudioWidgets::setTone(counter, Theme::Tone::secondary);
-        const int over = StudioEdits::hashtagsOver(measured, platform);
-        QLabel* hashtags = m_hashtags.value(platform.id);
-        hashtags->setVisible(over > 0);
-        hashtags->setText(QStringLiteral("%1 hashtag%2 over").arg(over).arg(over == 1 ? QString() : QStringLiteral("s")));
+        const auto counted = m_counted.constFind(platform.id);
+        if (counted == m_counted.cend() || *counted != measured) {
+            m_counted.insert(platform.id, measured);
+            const qsizetype length = lengthOf(measured, platform);
+            QLabel* counter = m_counters.value(platform.id);
+            StudioWidgets::setCount(counter, QStringLiteral("%1/%2").arg(length).arg(platform.captionLimit));
+            if (length > platform.captionLimit)
+                StudioWidgets::setColor(counter, Theme::red);
+            else
+                StudioWidgets::setTone(counter, Theme::Tone::secondary);
+            const int over = StudioEdits::hashtagsOver(measured, platform);
+            QLabel* hashtags = m_hashtags.value(platform.id);
+            hashtags->setVisible(over > 0);
+            hashtags->setText(QStringLiteral("%1 hashtag%2 over").arg(over).arg(over == 1 ? QString() : QStringLiteral("s")));
+        }
 
         if (QLineEdit* title = m_titles.value(platform.id)) {
             if (title->text() != post.titles.value(platform.id))
                 title->setText(post.titles.value(platform.id));
-            const std::optional<QString> given = post.titleFor(platform);
-            m_titleCounters.value(platform.id)
-                ->setText(QStringLiteral("Title: %1 of %2").arg(given ? UnicodeText::characterCount(*given) : 0).arg(*platform.titleLimit));
+            // An empty title counts the hook.
+            const std::pair<QString, QString> source{post.titles.value(platform.id), post.hook.headline};
+            const auto titled = m_titled.constFind(platform.id);
+            if (titled == m_titled.cend() || *titled != source) {
+                m_titled.insert(platform.id, source);
+                const std::optional<QString> given = post.titleFor(platform);
+                StudioWidgets::setCount(
+                    m_titleCounters.value(platform.id),
+                    QStringLiteral("Title: %1 of %2").arg(given ? UnicodeText::characterCount(*given) : 0).arg(*platform.titleLimit));
+            }
         }
     }
 }

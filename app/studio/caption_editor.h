@@ -2,6 +2,7 @@
 
 #include <QMap>
 #include <QWidget>
+#include <utility>
 
 class QLabel;
 class QLineEdit;
@@ -53,6 +54,10 @@ private:
     QMap<QString, QLabel*> m_titleCounters;
     QList<QString> m_shownTips;
     QList<QString> m_shownEvidence;
+    // The texts each platform's counters were last worked out for: counting
+    // a long caption is costly, and a key changes one caption at a time.
+    QMap<QString, QString> m_counted;
+    QMap<QString, std::pair<QString, QString>> m_titled; // own title, hook
 };
 
 } // namespace Quillstar

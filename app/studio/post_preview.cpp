@@ -11,6 +11,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -25,12 +26,24 @@ namespace {
 
 constexpr int thumbnailHeight = 112;
 constexpr int stripHeight = 128;
+constexpr int captionLines = 3;
 
 // The large frame first, then every thumbnail: what one drawing makes.
 struct Drawing {
     std::optional<StudioFrames::Current> current;
     QList<PostFrame> frames;
 };
+
+// A slide as far as its frame shows it: a frame draws no picture
+// description, idea or record of who wrote it.
+PostSlide drawnPart(PostSlide slide)
+{
+    slide.imageDescription.reset();
+    slide.descriptionOrigin.reset();
+    slide.textOrigin.reset();
+    slide.imageIdea.reset();
+    return slide;
+}
 
 QPixmap framed(const QImage& image, bool selected, const QColor& accent)
 {
@@ -101,9 +114,13 @@ PostPreview::PostPreview(PostStudio& studio, QWidget* parent) : QWidget(parent),
     auto* captionBlock = new QVBoxLayout;
     captionBlock->setSpacing(4);
     m_captionCount = label({}, Theme::TextStyle::caption, Theme::Tone::secondary, QFont::DemiBold);
+    // The caption's first lines are laid out once for each change of the
+    // caption or the width, so the label never wraps a long text itself.
     m_caption = label({}, Theme::TextStyle::callout);
-    m_caption->setWordWrap(true);
+    m_caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    m_caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_caption->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_caption->installEventFilter(this);
     captionBlock->addWidget(m_captionCount);
     captionBlock->addWidget(m_caption);
     column->addLayout(captionBlock);
@@ -122,9 +139,14 @@ void PostPreview::refresh()
 
     {
         const QSignalBlocker blocker(m_picker);
-        m_picker->clear();
-        for (const SocialPlatform& row : offered)
-            m_picker->addItem(row.name, row.id);
+        bool same = m_picker->count() == offered.size();
+        for (qsizetype i = 0; same && i < offered.size(); ++i)
+            same = m_picker->itemData(int(i)).toString() == offered[i].id && m_picker->itemText(int(i)) == offered[i].name;
+        if (!same) {
+            m_picker->clear();
+            for (const SocialPlatform& row : offered)
+                m_picker->addItem(row.name, row.id);
+        }
         m_picker->setCurrentIndex(std::max(0, m_picker->findData(platform.id)));
         const QSignalBlocker safeBlocker(m_safeZones);
         m_safeZones->setChecked(m_studio.showSafeZones());
@@ -135,16 +157,36 @@ void PostPreview::refresh()
     m_fitNote->setVisible(fit.has_value());
     m_fitText->setText(fit.value_or(QString()));
 
-    const QString caption = post.captionFor(platform);
-    m_captionCount->setText(QStringLiteral("Caption · %1/%2").arg(StudioEdits::captionLength(caption, platform)).arg(platform.captionLimit));
-    m_caption->setText(caption.isEmpty() ? QString::fromUtf8(noCaption) : caption);
-    StudioWidgets::setTone(m_caption, caption.isEmpty() ? Theme::Tone::tertiary : Theme::Tone::primary);
-    // At most three lines of the caption.
-    m_caption->setMaximumHeight(m_caption->fontMetrics().lineSpacing() * 3 + 2);
+    // Fitting and counting a long caption is costly: done only when it changed.
+    auto captionFrom = std::tuple(platform.id, post.captions.value(platform.id), post.caption);
+    if (m_captionFrom != captionFrom) {
+        m_captionFrom = std::move(captionFrom);
+        const QString caption = post.captionFor(platform);
+        StudioWidgets::setCount(
+            m_captionCount, QStringLiteral("Caption · %1/%2").arg(StudioEdits::captionLength(caption, platform)).arg(platform.captionLimit));
+        if (caption.isEmpty() != m_captionShown.isEmpty() || m_caption->text().isEmpty())
+            StudioWidgets::setTone(m_caption, caption.isEmpty() ? Theme::Tone::tertiary : Theme::Tone::primary);
+        if (caption != m_captionShown || m_caption->text().isEmpty()) {
+            m_captionShown = caption;
+            showCaption();
+        }
+    }
 
     // Everything the drawing needs is copied: it may run on a worker.
     const PostAssets assets = m_studio.assets();
     const PostSelection selection = m_studio.selection();
+    Drawing drawing{drawnPart(post.hook), {}, {}, drawnPart(post.callToAction), post.style, platform.id, selection,
+                    m_studio.showSafeZones(), {}};
+    for (const PostSlide& slide : post.slides)
+        drawing.slides.append(drawnPart(slide));
+    if (post.summary)
+        drawing.summary = drawnPart(*post.summary);
+    for (const QImage& picture : assets.images)
+        drawing.pictures.append(picture.cacheKey());
+    drawing.pictures.append(assets.icon ? assets.icon->cacheKey() : 0);
+    if (m_requested == drawing)
+        return;
+    m_requested = std::move(drawing);
     m_renderer.request([post, platform, assets, selection] {
         const QList<PostFrame> frames = PostFitting::frames(post, platform.maxItems);
         QList<QImage> images;
@@ -157,6 +199,31 @@ void PostPreview::refresh()
                                                StudioFrames::Cue::byCount));
         return images;
     });
+}
+
+void PostPreview::showCaption()
+{
+    m_captionWidth = m_caption->width();
+    const QString shown = m_captionShown.isEmpty()
+                              ? QString::fromUtf8(noCaption)
+                              : StudioWidgets::firstLines(m_captionShown, m_caption->font(), m_caption->contentsRect().width(), captionLines);
+    m_caption->setText(shown);
+}
+
+bool PostPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    // The caption's lines depend on the width it is given.
+    if (watched == m_caption && event->type() == QEvent::Resize && m_caption->width() != m_captionWidth)
+        showCaption();
+    return QWidget::eventFilter(watched, event);
+}
+
+void PostPreview::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // The chosen thumbnail's ring takes the accent of the appearance.
+    if (event->type() == QEvent::PaletteChange && !m_renderer.images().isEmpty())
+        showDrawn();
 }
 
 void PostPreview::showDrawn()

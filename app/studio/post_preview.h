@@ -1,10 +1,15 @@
 #pragma once
 
+#include "data/post_slide.h"
+#include "data/social_post.h"
+#include "posts/post_selection.h"
 #include "preview_renderer.h"
 
 #include <QImage>
 #include <QList>
 #include <QWidget>
+#include <optional>
+#include <tuple>
 
 class QCheckBox;
 class QComboBox;
@@ -19,7 +24,8 @@ class PreviewFrame;
 
 // How the post looks on one platform: the frame of the selection at half
 // size with the platform's safe zones laid over it, the fit note, every
-// frame as a thumbnail to select, and the caption the platform gets.
+// frame as a thumbnail to select, and the first three lines of the caption
+// the platform gets.
 class PostPreview : public QWidget {
     Q_OBJECT
 
@@ -30,7 +36,9 @@ public:
 
     explicit PostPreview(PostStudio& studio, QWidget* parent = nullptr);
 
-    // Redraws from the studio's post and selection.
+    // Shows the studio's post and selection. The frames are drawn again
+    // only when what they show changed, and the caption is laid out only
+    // when it changed.
     void refresh();
 
     PreviewRenderer& renderer() { return m_renderer; }
@@ -41,8 +49,27 @@ public:
     QLabel* captionCount() const { return m_captionCount; }
     QLabel* captionText() const { return m_caption; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
 private:
+    // What the frames are drawn from; a change of anything else leaves them be.
+    struct Drawing {
+        PostSlide hook;
+        QList<PostSlide> slides;
+        std::optional<PostSlide> summary;
+        PostSlide callToAction;
+        PostStyle style;
+        QString platformID;
+        PostSelection selection;
+        bool safeZones;
+        QList<qint64> pictures;
+        bool operator==(const Drawing&) const = default;
+    };
+
     void showDrawn();
+    void showCaption();
 
     PostStudio& m_studio;
     PreviewRenderer m_renderer;
@@ -56,6 +83,12 @@ private:
     QList<QToolButton*> m_thumbnails;
     QLabel* m_captionCount;
     QLabel* m_caption;
+    // What the caption and its count were last worked out from: the
+    // platform, its own caption and the main caption.
+    std::optional<std::tuple<QString, QString, QString>> m_captionFrom;
+    QString m_captionShown;
+    int m_captionWidth = -1;
+    std::optional<Drawing> m_requested;
 };
 
 } // namespace Quillstar

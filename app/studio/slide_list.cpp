@@ -36,6 +36,10 @@ public:
     // as they were, before which it goes.
     std::function<void(qsizetype from, qsizetype offset)> onMove;
 
+    // Places the rows again once a row's height changed: the view keeps the
+    // rows' widgets where they were until its next layout.
+    void placeRows() { scheduleDelayedItemsLayout(); }
+
 protected:
     void dropEvent(QDropEvent* event) override
     {
@@ -59,29 +63,7 @@ protected:
     }
 };
 
-QWidget* rowWidget(const QString& title, const QString& headline, std::optional<qint64> rank)
-{
-    using namespace StudioWidgets;
-    auto* row = new QWidget;
-    auto* column = new QVBoxLayout(row);
-    column->setContentsMargins(8, 2, 8, 2);
-    column->setSpacing(2);
-    auto* first = new QHBoxLayout;
-    first->addWidget(label(title, Theme::TextStyle::callout, Theme::Tone::primary, QFont::DemiBold));
-    first->addStretch(1);
-    if (rank) {
-        auto* badge = label(QStringLiteral("#%1").arg(*rank), Theme::TextStyle::caption, Theme::Tone::secondary);
-        badge->setToolTip(QString::fromUtf8(SlideList::strengthHelp));
-        first->addWidget(badge);
-    }
-    column->addLayout(first);
-    auto* second = headline.isEmpty() ? label(QString::fromUtf8(SlideList::emptyHeadline), Theme::TextStyle::caption, Theme::Tone::tertiary)
-                                      : label(headline, Theme::TextStyle::caption, Theme::Tone::secondary);
-    second->setWordWrap(true);
-    second->setMaximumHeight(second->fontMetrics().lineSpacing() * 2 + 2);
-    column->addWidget(second);
-    return row;
-}
+constexpr int rowMargin = 8;
 
 } // namespace
 
@@ -106,6 +88,7 @@ SlideList::SlideList(PostStudio& studio, QWidget* parent) : QWidget(parent), m_s
     m_tree->setIndentation(0);
     m_tree->setAccessibleName(QStringLiteral("Slides"));
     m_tree->installEventFilter(this);
+    m_tree->viewport()->installEventFilter(this);
     column->addWidget(m_tree, 1);
     column->addWidget(StudioWidgets::divider(Qt::Horizontal, this));
 
@@ -146,16 +129,39 @@ SlideList::SlideList(PostStudio& studio, QWidget* parent) : QWidget(parent), m_s
 void SlideList::refresh()
 {
     m_remove->setEnabled(StudioEdits::canRemoveSlide(m_studio.post(), m_studio.selection()));
-    m_rebuild.schedule();
+    if (m_rebuild.pending())
+        return;
+    const qsizetype findings = m_studio.findings().size();
+    if (shapeNow(findings) != m_shape) {
+        m_rebuild.schedule();
+        return;
+    }
+    update(findings);
+}
+
+SlideList::Shape SlideList::shapeNow(qsizetype findings) const
+{
+    const SocialPost& post = m_studio.post();
+    Shape shape;
+    shape.rows.append({PostSelection::Kind::hook});
+    for (const PostSlide& slide : post.slides)
+        shape.rows.append(PostSelection::slide(slide.id));
+    shape.rows.append({PostSelection::Kind::callToAction});
+    shape.platformIDs = post.platformIDs;
+    shape.findings = findings > 0;
+    return shape;
 }
 
 void SlideList::rebuild()
 {
     const SocialPost& post = m_studio.post();
-    const PostSelection selection = m_studio.selection();
     m_refreshing = true;
+    m_rows.clear();
+    m_checkCount = nullptr;
     m_tree->clear();
-    QTreeWidgetItem* selected = nullptr;
+    const qsizetype findings = m_studio.findings().size();
+    m_shape = shapeNow(findings);
+    m_headlineWidth = m_tree->viewport()->width() - 2 * rowMargin;
     const auto section = [&](const QString& title) {
         auto* header = new QTreeWidgetItem(m_tree);
         header->setFlags(Qt::ItemIsEnabled);
@@ -163,14 +169,14 @@ void SlideList::rebuild()
         // In line with the rows' text, and apart from the group above.
         auto* heading = new QWidget;
         auto* line = new QVBoxLayout(heading);
-        line->setContentsMargins(8, m_tree->topLevelItemCount() > 1 ? 14 : 6, 8, 2);
+        line->setContentsMargins(rowMargin, m_tree->topLevelItemCount() > 1 ? 14 : 6, rowMargin, 2);
         line->addWidget(StudioWidgets::label(title, Theme::TextStyle::caption, Theme::Tone::secondary, QFont::DemiBold));
         header->setSizeHint(0, heading->sizeHint());
         m_tree->setItemWidget(header, 0, heading);
         header->setExpanded(true);
         return header;
     };
-    const auto row = [&](QTreeWidgetItem* parent, const PostSelection& tag, QWidget* widget, bool draggable) {
+    const auto row = [&](QTreeWidgetItem* parent, const PostSelection& tag, QWidget* widget, bool draggable) -> Row& {
         auto* item = new QTreeWidgetItem(parent);
         item->setData(0, kindRole, int(tag.kind));
         item->setData(0, slideRole, tag.slideID);
@@ -180,63 +186,143 @@ void SlideList::rebuild()
         item->setFlags(flags);
         item->setSizeHint(0, widget->sizeHint());
         m_tree->setItemWidget(item, 0, widget);
-        if (tag == selection)
-            selected = item;
-        return item;
+        m_rows.append(Row{tag, item, widget});
+        return m_rows.last();
+    };
+    // A slide's row: its title and strength over its headline.
+    const auto slideRow = [&](QTreeWidgetItem* parent, const PostSelection& tag, const QString& title, bool ranked) {
+        using namespace StudioWidgets;
+        auto* widget = new QWidget;
+        auto* column = new QVBoxLayout(widget);
+        column->setContentsMargins(rowMargin, 2, rowMargin, 2);
+        column->setSpacing(2);
+        auto* first = new QHBoxLayout;
+        first->addWidget(label(title, Theme::TextStyle::callout, Theme::Tone::primary, QFont::DemiBold));
+        first->addStretch(1);
+        QLabel* badge = nullptr;
+        if (ranked) {
+            badge = label({}, Theme::TextStyle::caption, Theme::Tone::secondary);
+            badge->setToolTip(QString::fromUtf8(strengthHelp));
+            badge->setHidden(true);
+            first->addWidget(badge);
+        }
+        column->addLayout(first);
+        // The headline's lines are worked out for the row's width, so the
+        // label never asks for more room than the row has.
+        auto* headline = label({}, Theme::TextStyle::caption, Theme::Tone::secondary);
+        headline->setObjectName(QStringLiteral("headline"));
+        headline->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        column->addWidget(headline);
+        Row& made = row(parent, tag, widget, tag.kind == PostSelection::Kind::slide);
+        made.rank = badge;
+        made.headline = headline;
     };
 
     QTreeWidgetItem* slides = section(QStringLiteral("Slides"));
-    row(slides, {PostSelection::Kind::hook}, rowWidget(QStringLiteral("Hook"), post.hook.headline, std::nullopt), false);
+    slideRow(slides, {PostSelection::Kind::hook}, QStringLiteral("Hook"), false);
     for (qsizetype i = 0; i < post.slides.size(); ++i)
-        row(slides, PostSelection::slide(post.slides[i].id),
-            rowWidget(QStringLiteral("Slide %1").arg(i + 1), post.slides[i].headline, post.slides[i].rank), true);
-    row(slides, {PostSelection::Kind::callToAction}, rowWidget(QStringLiteral("Call to action"), post.callToAction.headline, std::nullopt),
-        false);
+        slideRow(slides, PostSelection::slide(post.slides[i].id), QStringLiteral("Slide %1").arg(i + 1), true);
+    slideRow(slides, {PostSelection::Kind::callToAction}, QStringLiteral("Call to action"), false);
     // The section takes drops between its rows only.
     slides->setFlags(Qt::ItemIsEnabled | Qt::ItemIsDropEnabled);
     QTreeWidgetItem* shorter = section(QStringLiteral("For shorter posts"));
-    row(shorter, {PostSelection::Kind::summary},
-        rowWidget(QStringLiteral("Summary"), post.summary ? post.summary->headline : QString(), std::nullopt), false);
+    slideRow(shorter, {PostSelection::Kind::summary}, QStringLiteral("Summary"), false);
 
     QTreeWidgetItem* text = section(QStringLiteral("Text"));
     auto* captions = new QWidget;
     auto* captionsRow = new QHBoxLayout(captions);
-    captionsRow->setContentsMargins(8, 2, 8, 2);
+    captionsRow->setContentsMargins(rowMargin, 2, rowMargin, 2);
     captionsRow->addWidget(new SymbolView(QStringLiteral("text.alignleft"), 14));
     captionsRow->addWidget(StudioWidgets::label(QStringLiteral("Captions"), Theme::TextStyle::body));
     captionsRow->addStretch(1);
     row(text, {PostSelection::Kind::captions}, captions, false);
 
     QTreeWidgetItem* before = section(QStringLiteral("Before posting"));
-    const qsizetype count = m_studio.findings().size();
     auto* check = new QWidget;
     check->setToolTip(QString::fromUtf8(checkHelp));
     auto* checkRow = new QHBoxLayout(check);
-    checkRow->setContentsMargins(8, 2, 8, 2);
-    checkRow->addWidget(new SymbolView(count ? QStringLiteral("wand.and.stars") : QStringLiteral("checkmark.seal"), 14));
+    checkRow->setContentsMargins(rowMargin, 2, rowMargin, 2);
+    checkRow->addWidget(new SymbolView(m_shape.findings ? QStringLiteral("wand.and.stars") : QStringLiteral("checkmark.seal"), 14));
     checkRow->addWidget(StudioWidgets::label(QStringLiteral("Post check"), Theme::TextStyle::body));
     checkRow->addStretch(1);
-    if (count >= 1) {
-        auto* number = StudioWidgets::label(QString::number(count), Theme::TextStyle::caption, Theme::Tone::secondary);
-        number->setObjectName(QStringLiteral("checkCount"));
-        checkRow->addWidget(number);
+    if (m_shape.findings) {
+        m_checkCount = StudioWidgets::label({}, Theme::TextStyle::caption, Theme::Tone::secondary);
+        m_checkCount->setObjectName(QStringLiteral("checkCount"));
+        checkRow->addWidget(m_checkCount);
     }
     row(before, {PostSelection::Kind::check}, check, false);
 
     m_tree->expandAll();
-    if (selected)
+    m_refreshing = false;
+    update(findings);
+}
+
+void SlideList::update(qsizetype findings)
+{
+    const SocialPost& post = m_studio.post();
+    const PostSelection selection = m_studio.selection();
+    m_refreshing = true;
+    QTreeWidgetItem* selected = nullptr;
+    for (Row& row : m_rows) {
+        if (row.tag == selection)
+            selected = row.item;
+        if (!row.headline)
+            continue;
+        const std::optional<PostSlide> slide = m_studio.slide(row.tag);
+        if (row.rank) {
+            const std::optional<qint64> rank = slide ? slide->rank : std::nullopt;
+            const QString text = rank ? QStringLiteral("#%1").arg(*rank) : QString();
+            if (row.rank->text() != text) {
+                row.rank->setText(text);
+                row.rank->setHidden(!rank);
+                resized(row);
+            }
+        }
+        showHeadline(row, slide ? slide->headline : QString());
+    }
+    if (m_checkCount)
+        m_checkCount->setText(QString::number(findings));
+    if (m_tree->currentItem() != selected)
         m_tree->setCurrentItem(selected);
     m_remove->setEnabled(StudioEdits::canRemoveSlide(post, selection));
     m_refreshing = false;
+}
+
+void SlideList::showHeadline(Row& row, const QString& headline)
+{
+    if (row.headlineText == headline && !row.headline->text().isEmpty() && row.shownWidth == m_headlineWidth)
+        return;
+    row.headlineText = headline;
+    row.shownWidth = m_headlineWidth;
+    const bool empty = headline.isEmpty();
+    const QString text = empty ? QString::fromUtf8(emptyHeadline) : StudioWidgets::firstLines(headline, row.headline->font(), m_headlineWidth, 2);
+    if (empty != row.shownEmpty || row.headline->text().isEmpty()) {
+        StudioWidgets::setTone(row.headline, empty ? Theme::Tone::tertiary : Theme::Tone::secondary);
+        row.shownEmpty = empty;
+    }
+    if (row.headline->text() == text)
+        return;
+    row.headline->setText(text);
+    resized(row);
+}
+
+void SlideList::resized(Row& row)
+{
+    const QSize hint = row.widget->sizeHint();
+    if (row.item->sizeHint(0) == hint)
+        return;
+    row.item->setSizeHint(0, hint);
+    static_cast<SlideTree*>(m_tree)->placeRows();
 }
 
 void SlideList::select(QTreeWidgetItem* item)
 {
     if (m_refreshing)
         return;
-    // A click into empty space or on a section header keeps the selection.
+    // A click into empty space or on a section header keeps the selection,
+    // chosen again once the click is over.
     if (!item || !item->parent()) {
-        refresh();
+        m_rebuild.schedule();
         return;
     }
     const auto kind = PostSelection::Kind(item->data(0, kindRole).toInt());
@@ -262,6 +348,15 @@ void SlideList::moveSelected(int step)
 
 bool SlideList::eventFilter(QObject* watched, QEvent* event)
 {
+    // The headlines wrap at the rows' width, which the scroll bar changes.
+    if (watched == m_tree->viewport() && event->type() == QEvent::Resize
+        && m_tree->viewport()->width() - 2 * rowMargin != m_headlineWidth) {
+        m_headlineWidth = m_tree->viewport()->width() - 2 * rowMargin;
+        for (Row& row : m_rows)
+            if (row.headline)
+                showHeadline(row, row.headlineText);
+        return false;
+    }
     if (watched == m_tree && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->modifiers() == Qt::AltModifier && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {

@@ -5,10 +5,14 @@
 
 #include <QAbstractButton>
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QLayoutItem>
+#include <QTextLayout>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace Quillstar::StudioWidgets {
 
@@ -71,6 +75,61 @@ void clear(QBoxLayout* layout)
             clear(inner);
         delete item;
     }
+}
+
+void setCount(QLabel* label, const QString& text)
+{
+    if (label->text() == text && label->minimumSize() == label->maximumSize())
+        return;
+    label->setText(text);
+    const QSize needed = label->sizeHint();
+    const QSize fixed(std::max(needed.width(), label->minimumWidth()), needed.height());
+    if (label->minimumSize() != fixed || label->maximumSize() != fixed)
+        label->setFixedSize(fixed);
+}
+
+QString firstLines(const QString& text, const QFont& font, int width, int lines)
+{
+    width = std::max(width, 1);
+    lines = std::max(lines, 1);
+    // No glyph a line could hold is narrower than two pixels (what is,
+    // such as a combining mark, only makes fewer characters show), so the
+    // lines shown never reach past this much of even a very long text.
+    const qsizetype enough = qsizetype(lines) * (width / 2 + 16);
+    QString shown = text.left(enough);
+    const bool cut = shown.size() < text.size();
+    if (cut && shown.back().isHighSurrogate())
+        shown.chop(1);
+    shown.replace(u'\n', QChar::LineSeparator);
+
+    const QFontMetrics metrics(font);
+    const QChar ellipsis(0x2026);
+    QTextLayout layout(shown, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    QStringList result;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        if (result.size() + 1 < lines) {
+            QString part = shown.mid(line.textStart(), line.textLength());
+            while (!part.isEmpty() && (part.back().isSpace() || part.back() == QChar::LineSeparator))
+                part.chop(1);
+            result.append(part);
+            continue;
+        }
+        // The last line shown takes the rest of the text, as much as fits.
+        QString rest = shown.mid(line.textStart());
+        rest.replace(QChar::LineSeparator, u' ');
+        QString last = metrics.elidedText(rest, Qt::ElideRight, width);
+        if (cut && !last.endsWith(ellipsis))
+            last = metrics.elidedText(rest, Qt::ElideRight, width - metrics.horizontalAdvance(ellipsis)) + ellipsis;
+        result.append(last);
+        break;
+    }
+    layout.endLayout();
+    return result.join(u'\n');
 }
 
 } // namespace Quillstar::StudioWidgets

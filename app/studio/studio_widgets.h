@@ -8,6 +8,7 @@
 
 class QAbstractButton;
 class QBoxLayout;
+class QFont;
 class QFrame;
 class QLabel;
 class QToolButton;
@@ -33,8 +34,16 @@ void setColor(QLabel* label, const ThemeColours::Colour& color);
 // A collapsed disclosure: a button titled `title` that shows and hides `content`.
 QToolButton* disclosure(const QString& title, QWidget* content);
 QFrame* divider(Qt::Orientation orientation, QWidget* parent = nullptr);
+// Shows a count that changes as the user types. The label keeps a fixed
+// size that only ever grows, so a new count redraws the label alone and
+// never lays out the pane it sits in again.
+void setCount(QLabel* label, const QString& text);
 // Removes and deletes every item of a layout.
 void clear(QBoxLayout* layout);
+// The first `lines` lines `text` wraps into at `width` in `font`, one to a
+// line of the result; the last ends in an ellipsis when the text goes on.
+// Only as much of the text as those lines can hold is laid out.
+QString firstLines(const QString& text, const QFont& font, int width, int lines);
 
 } // namespace StudioWidgets
 

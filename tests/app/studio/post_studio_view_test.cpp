@@ -27,13 +27,18 @@
 #include "tests/app/shell/shell_fixture.h"
 #include "tests/app/studio/studio_fixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTextLayout>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -99,6 +104,60 @@ template <class T>
 T* editorAs(PostStudioView& view)
 {
     return qobject_cast<T*>(view.editor());
+}
+
+// The field that assistive technology knows by `name`.
+QWidget* fieldNamed(QWidget* pane, const QString& name)
+{
+    for (QWidget* widget : pane->findChildren<QWidget*>())
+        if (widget->accessibleName() == name)
+            return widget;
+    return nullptr;
+}
+
+// Every row of the slide list with the widget that draws it.
+QList<std::pair<QTreeWidgetItem*, QPointer<QWidget>>> rowWidgets(QTreeWidget* tree)
+{
+    QList<std::pair<QTreeWidgetItem*, QPointer<QWidget>>> rows;
+    for (int group = 0; group < tree->topLevelItemCount(); ++group) {
+        QTreeWidgetItem* header = tree->topLevelItem(group);
+        rows.append({header, tree->itemWidget(header, 0)});
+        for (int row = 0; row < header->childCount(); ++row)
+            rows.append({header->child(row), tree->itemWidget(header->child(row), 0)});
+    }
+    return rows;
+}
+
+// The lines a label draws: its paragraphs, wrapped at its width when it wraps.
+QStringList drawnLines(const QLabel* label)
+{
+    QStringList lines;
+    for (const QString& paragraph : label->text().split(u'\n')) {
+        if (!label->wordWrap()) {
+            lines.append(paragraph);
+            continue;
+        }
+        QTextLayout layout(paragraph, label->font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label->contentsRect().width());
+            lines.append(paragraph.mid(line.textStart(), line.textLength()));
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+// Words of a slide's headline, about `length` characters of them.
+QString words(qsizetype length)
+{
+    QString text;
+    for (int n = 0; text.size() < length; ++n)
+        text += QStringLiteral("planning%1 ").arg(n);
+    return text.trimmed();
 }
 
 } // namespace
@@ -266,6 +325,182 @@ TEST(PostStudioView, TheSlideListReadsInBothAppearances)
         const QImage helperPicture =
             sheet.view->grab(QRect(helper->mapTo(sheet.view.get(), QPoint(0, 0)), helper->size())).toImage();
         EXPECT_GE(ShellTest::inkContrast(helperPicture), 4.5) << name;
+    }
+}
+
+// A key in any text field of the sheet changes the post and what shows that
+// text, and nothing else: the slide list keeps every row it has, and the
+// preview's caption and the list's row read the new text.
+TEST(PostStudioView, AKeyChangesOnlyWhatShowsItsText)
+{
+    enum class Shows { nothing, caption, instagramCaption, headline };
+    struct Case {
+        const char* field;
+        PostSelection::Kind pane;
+        Shows shows;
+    };
+    const Case cases[] = {
+        {"Main caption caption", PostSelection::Kind::captions, Shows::caption},
+        {"Instagram caption", PostSelection::Kind::captions, Shows::instagramCaption},
+        {"Pinterest caption", PostSelection::Kind::captions, Shows::nothing},
+        {"Pinterest title", PostSelection::Kind::captions, Shows::nothing},
+        {"First comment", PostSelection::Kind::captions, Shows::nothing},
+        {"Language", PostSelection::Kind::captions, Shows::nothing},
+        {"Slide headline", PostSelection::Kind::slide, Shows::headline},
+        {"Slide highlighted words", PostSelection::Kind::slide, Shows::nothing},
+        {"Slide body", PostSelection::Kind::slide, Shows::nothing},
+        {"Slide image description", PostSelection::Kind::slide, Shows::nothing},
+    };
+    GrowthAction action = actionWithIdeas();
+    SocialPost post = *action.post;
+    post.concepts.clear();
+    post.slides = {PostFixtures::slide(u"One"_qs, 1), PostFixtures::slide(u"Two"_qs, 2), PostFixtures::slide(u"Three"_qs, 3)};
+    post.caption = u"Plan the week"_qs;
+    post.platformIDs = {u"instagram"_qs, u"pinterest"_qs};
+    action.post = post;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        Sheet sheet(action);
+        PostStudioView& view = *sheet.view;
+        const PostSelection pane = c.pane == PostSelection::Kind::slide ? PostSelection::slide(post.slides[1].id)
+                                                                        : PostSelection{c.pane};
+        sheet.select(pane);
+        ASSERT_TRUE(sheet.drawn());
+        QCoreApplication::processEvents();
+        QWidget* field = fieldNamed(view.editor(), QString::fromUtf8(c.field));
+        ASSERT_TRUE(field);
+        QTreeWidget* tree = view.slideList()->tree();
+        const auto rows = rowWidgets(tree);
+        ASSERT_EQ(rows.size(), 12);
+
+        // Typed at the end of what the field holds.
+        field->setFocus();
+        if (auto* text = qobject_cast<QPlainTextEdit*>(field))
+            text->moveCursor(QTextCursor::End);
+        else if (auto* line = qobject_cast<QLineEdit*>(field))
+            line->end(false);
+        QTest::keyClicks(field, u" now"_qs);
+        ASSERT_TRUE(sheet.drawn());
+        QCoreApplication::processEvents();
+
+        // The same rows, drawn by the same widgets, and the field keeps the focus.
+        EXPECT_EQ(rowWidgets(tree), rows);
+        for (qsizetype row = 0; row < rows.size(); ++row)
+            EXPECT_TRUE(rows[row].second) << "row " << row;
+        EXPECT_TRUE(field->hasFocus());
+        EXPECT_EQ(fieldNamed(view.editor(), QString::fromUtf8(c.field)), field);
+
+        const SocialPost& now = sheet.studio().post();
+        const QString shownCaption = now.captionFor(*SocialPlatforms::platform(u"instagram"));
+        switch (c.shows) {
+        case Shows::caption:
+            EXPECT_EQ(now.caption, u"Plan the week now"_qs);
+            EXPECT_EQ(shownCaption, u"Plan the week now"_qs);
+            break;
+        case Shows::instagramCaption:
+            EXPECT_EQ(now.captions.value(u"instagram"_qs), u" now"_qs);
+            EXPECT_EQ(shownCaption, u"now"_qs);
+            break;
+        case Shows::headline:
+            EXPECT_EQ(now.slides[1].headline, u"Two now"_qs);
+            break;
+        case Shows::nothing:
+            EXPECT_EQ(shownCaption, u"Plan the week"_qs);
+            EXPECT_EQ(now.slides[1].headline, u"Two"_qs);
+            break;
+        }
+        EXPECT_EQ(view.preview()->captionText()->text(), shownCaption);
+        EXPECT_EQ(view.preview()->captionCount()->text(), QStringLiteral("Caption · %1/2200").arg(shownCaption.size()));
+        const QLabel* headline = tree->itemWidget(tree->topLevelItem(0)->child(2), 0)->findChild<QLabel*>(u"headline"_qs);
+        ASSERT_TRUE(headline);
+        EXPECT_EQ(headline->text(), now.slides[1].headline);
+    }
+}
+
+// A long headline takes two lines of its row in the slide list, the second
+// ending in an ellipsis, and the row is tall enough for both; whether the
+// headline was there when the sheet opened, typed or pasted. A long caption
+// keeps to three lines of the preview.
+TEST(PostStudioView, ALongHeadlineTakesTwoLinesOfItsRow)
+{
+    for (const auto mode : {Appearance::Mode::light, Appearance::Mode::dark}) {
+        const ShellTest::AppearanceScope appearance(mode);
+        const char* name = mode == Appearance::Mode::dark ? "dark" : "light";
+        GrowthAction action = actionWithIdeas();
+        SocialPost post = *action.post;
+        post.concepts.clear();
+        post.slides = {PostFixtures::slide(u"One"_qs, 1), PostFixtures::slide(words(400), 2), PostFixtures::slide(u"Three"_qs, 3),
+                       PostFixtures::slide(u"Four"_qs, 4)};
+        post.slides[1].body = words(2000);
+        post.caption = words(2000);
+        action.post = post;
+        Sheet sheet(action);
+        PostStudioView& view = *sheet.view;
+
+        // The third slide's headline typed, the fourth's pasted.
+        sheet.select(PostSelection::slide(post.slides[2].id));
+        auto* editor = editorAs<SlideEditor>(view);
+        ASSERT_TRUE(editor);
+        editor->headline()->setFocus();
+        editor->headline()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(editor->headline(), u" and the rest of the week, planned in one sitting with room to spare for the things that matter most to you"_qs);
+        sheet.select(PostSelection::slide(post.slides[3].id));
+        editor = editorAs<SlideEditor>(view);
+        ASSERT_TRUE(editor);
+        editor->headline()->setFocus();
+        editor->headline()->moveCursor(QTextCursor::End);
+        QApplication::clipboard()->setText(u" "_qs + words(300));
+        QTest::keyClick(editor->headline(), Qt::Key_V, Qt::ControlModifier);
+        sheet.select(PostSelection::slide(post.slides[1].id));
+        ASSERT_TRUE(sheet.drawn());
+        QCoreApplication::processEvents();
+
+        QTreeWidget* tree = view.slideList()->tree();
+        QWidget* viewport = tree->viewport();
+        QTreeWidgetItem* slides = tree->topLevelItem(0);
+        const QList<PostSlide>& shown = sheet.studio().post().slides;
+        ASSERT_EQ(slides->childCount(), 6);
+        for (int row = 1; row <= 4; ++row) {
+            SCOPED_TRACE(std::string(name) + " slide " + std::to_string(row));
+            QTreeWidgetItem* item = slides->child(row);
+            const QLabel* headline = tree->itemWidget(item, 0)->findChild<QLabel*>(u"headline"_qs);
+            ASSERT_TRUE(headline);
+            const QString full = shown[row - 1].headline;
+            const QStringList lines = drawnLines(headline);
+            const bool long_ = full.size() > 40;
+            if (long_) {
+                ASSERT_EQ(lines.size(), 2);
+                EXPECT_TRUE(lines[1].endsWith(QChar(0x2026)));
+                // What shows is how the headline begins.
+                QString begun = lines.join(u' ');
+                begun.chop(1);
+                EXPECT_TRUE(full.simplified().startsWith(begun.simplified())) << begun.toStdString();
+            } else {
+                EXPECT_EQ(lines, QStringList{full});
+            }
+            // Every line fits the label, the label is tall enough for its lines,
+            // and it lies within its row.
+            for (const QString& line : lines)
+                EXPECT_LE(headline->fontMetrics().horizontalAdvance(line), headline->contentsRect().width()) << line.toStdString();
+            EXPECT_GE(headline->height(), headline->fontMetrics().lineSpacing() * lines.size());
+            const QRect label(headline->mapTo(viewport, QPoint(0, 0)), headline->size());
+            EXPECT_TRUE(tree->visualItemRect(item).contains(label));
+            // Rows follow one another without overlapping.
+            EXPECT_LE(tree->visualItemRect(item).bottom(), tree->visualItemRect(slides->child(row + 1)).top());
+        }
+        EXPECT_TRUE(view.grab().toImage().save(SlideFixtures::artifactPath(QStringLiteral("studio-long-headlines-%1.png").arg(name))));
+        // The preview shows the caption's first three lines, the last cut short.
+        const QLabel* caption = view.preview()->captionText();
+        const QStringList captionLines = drawnLines(caption);
+        ASSERT_EQ(captionLines.size(), 3) << name;
+        EXPECT_TRUE(captionLines[2].endsWith(QChar(0x2026))) << name;
+        EXPECT_TRUE(words(2000).startsWith(captionLines[0])) << name;
+        EXPECT_GE(caption->height(), caption->fontMetrics().lineSpacing() * 3) << name;
+
+        sheet.select({PostSelection::Kind::captions});
+        ASSERT_TRUE(sheet.drawn());
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(view.grab().toImage().save(SlideFixtures::artifactPath(QStringLiteral("studio-long-caption-%1.png").arg(name))));
     }
 }
 
