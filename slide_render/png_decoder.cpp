@@ -188,8 +188,9 @@ QImage decode(const QByteArray& data, int maxPixels)
 
     const QSize size(int(header.width), int(header.height));
     const qint64 rowBytes = qint64(header.width) * 4;
-    // libpng keeps the row being unfiltered and the one before it.
-    const qint64 held = header.interlaced ? rowBytes * header.height : rowBytes * 3;
+    // libpng keeps the row being unfiltered and the one before it, beside
+    // the file.
+    const qint64 held = (header.interlaced ? rowBytes * header.height : rowBytes * 3) + data.size();
     const QSize resultSize = PictureScaler::resultSize(size, maxPixels, held);
     if (!resultSize.isValid())
         return {};

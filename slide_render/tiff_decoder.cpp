@@ -365,7 +365,8 @@ QImage decode(const QByteArray& data, int maxPixels)
     if (!layout && !reader.begin(tiff.get()))
         return {};
     const qint64 rowBytes = qint64(width) * 4;
-    qint64 held = rowBytes + codecBytes;
+    // The file counts too: libtiff decodes it where it lies.
+    qint64 held = data.size() + rowBytes + codecBytes;
     uint32_t band = 0;
     if (layout) {
         held += qint64(TIFFScanlineSize64(tiff.get()));

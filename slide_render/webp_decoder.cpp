@@ -80,7 +80,7 @@ QImage decode(const QByteArray& data, int maxPixels)
     const QImageIOHandler::Transformations transformation = ExifOrientation::ofExif(chunk(demuxer.get(), "EXIF"));
 
     const QSize size(features.width, features.height);
-    const qint64 held = decodingBytes(features);
+    const qint64 held = decodingBytes(features) + data.size();
     QSize resultSize = PictureScaler::resultSize(size, maxPixels, held);
     // Turning makes a copy of the result.
     if (resultSize.isValid() && transformation != QImageIOHandler::TransformationNone)
