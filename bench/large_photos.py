@@ -20,7 +20,6 @@ import random
 import struct
 import subprocess
 import sys
-import zlib
 
 from PIL import Image, ImageChops, ImageDraw
 
@@ -65,24 +64,6 @@ def screenshot(size, seed=2):
             x += word + 24
     return picture
 
-
-def png16(picture, path):
-    """A 16-bit RGB PNG of an 8-bit picture (each sample v as v × 257), which
-    Pillow cannot write itself."""
-    width, height = picture.size
-    eight = picture.tobytes()
-    sixteen = bytearray(len(eight) * 2)
-    sixteen[0::2] = eight
-    sixteen[1::2] = eight
-    row = width * 6
-    raw = b"".join(b"\0" + bytes(sixteen[y * row:(y + 1) * row]) for y in range(height))
-
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 16, 2, 0, 0, 0))
-                  + chunk(b"IDAT", zlib.compress(raw, 1)) + chunk(b"IEND", b""))
 
 
 def tiff16(picture, path):
@@ -146,7 +127,7 @@ def heic(folder, path, size, arguments, grid=False, rotation=0, sixteen=False):
     else:
         png = os.path.join(folder, "source.png")
         if sixteen:
-            png16(source, png)
+            heif_files.png16(source, png, level=1)
         else:
             source.save(png, compress_level=1)
         heif_files.encode([png], work, arguments)
@@ -201,7 +182,7 @@ PICTURES = [
      lambda f, p: screenshot((7680, 4320)).save(p, quality=90, progressive=True, subsampling=0)),
     ("progressive-6000.jpg", "progressive JPEG without chroma subsampling, 6000 × 6000",
      lambda f, p: photo((6000, 6000)).save(p, quality=90, progressive=True, subsampling=0)),
-    ("photo-16bit.png", "PNG 4032 × 3024, 16-bit", lambda f, p: png16(photo((4032, 3024)), p)),
+    ("photo-16bit.png", "PNG 4032 × 3024, 16-bit", lambda f, p: heif_files.png16(photo((4032, 3024)), p, level=1)),
     ("grey-alpha.png", "PNG 4032 × 3024, grey and alpha", lambda f, p: photo((4032, 3024)).convert("LA").save(p)),
     ("palette.png", "PNG 4032 × 3024, palette", lambda f, p: screenshot((4032, 3024)).quantize(64).save(p)),
     ("screen-cut.png", "8K screenshot PNG, cut at half", lambda f, p: cut(os.path.join(f, "screen-8k.png"), p)),

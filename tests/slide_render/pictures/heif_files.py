@@ -9,8 +9,28 @@ way: one image, or the tiles of a grid, with or without a rotation box.
 
 import struct
 import subprocess
+import zlib
 
 TILE = 512
+
+
+def png16(picture, path, level=9):
+    """A 16-bit RGB PNG of an 8-bit Pillow picture (each sample v as
+    v × 257), which Pillow cannot write itself: heif-enc codes 10 bits from it."""
+    width, height = picture.size
+    eight = picture.tobytes()
+    sixteen = bytearray(len(eight) * 2)
+    sixteen[0::2] = eight
+    sixteen[1::2] = eight
+    row = width * 6
+    raw = b"".join(b"\0" + bytes(sixteen[y * row:(y + 1) * row]) for y in range(height))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
+
+    with open(path, "wb") as out:
+        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 16, 2, 0, 0, 0))
+                  + chunk(b"IDAT", zlib.compress(raw, level)) + chunk(b"IEND", b""))
 
 
 def _boxes(data, start, end):

@@ -14,9 +14,7 @@ that their files stay small. screenshot.heic is not made here.
 """
 
 import os
-import struct
 import subprocess
-import zlib
 
 from PIL import Image, ImageChops, ImageDraw
 
@@ -48,23 +46,6 @@ def squares(size):
     return picture
 
 
-def png16(picture, path):
-    """A 16-bit RGB PNG (each sample v as v × 257), which Pillow cannot write."""
-    width, height = picture.size
-    eight = picture.tobytes()
-    sixteen = bytearray(len(eight) * 2)
-    sixteen[0::2] = eight
-    sixteen[1::2] = eight
-    row = width * 6
-    raw = b"".join(b"\0" + bytes(sixteen[y * row:(y + 1) * row]) for y in range(height))
-
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body))
-
-    with open(path, "wb") as out:
-        out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 16, 2, 0, 0, 0))
-                  + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
 
 def coded_as_bt709_limited(picture):
     """The picture heif-enc, which codes with BT.601 weights at full range
@@ -94,7 +75,7 @@ def heic(name, source, arguments=(), rotation=0, sixteen=False, nclx=None, mirro
     or the colour description it coded with."""
     png, coded = path("source.png"), path("coded.heic")
     if sixteen:
-        png16(source, png)
+        heif_files.png16(source, png)
     else:
         source.save(png)
     heif_files.encode([png], coded, ["-q", "90", *arguments])  # a later -q wins
