@@ -5,6 +5,8 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
+
 namespace Quillstar::PostCaption {
 
 namespace {
@@ -56,6 +58,9 @@ bool narrow(char32_t c)
 
 qsizetype weight(QStringView character)
 {
+    // One code unit below the Hangul jamo is never an emoji that shows as one.
+    if (character.size() == 1 && narrow(character.front().unicode()))
+        return 1;
     bool presentation = false;
     bool emojiMark = false; // keycap or emoji variation selector
     bool emoji = false;
@@ -73,6 +78,12 @@ qsizetype weight(QStringView character)
     return total;
 }
 
+// Below U+0300 a text is already in Normalization Form C.
+bool belowMarks(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x0300; });
+}
+
 bool splitsSurrogatePair(const QString& text, qsizetype at)
 {
     return at > 0 && at < text.size() && text.at(at).isLowSurrogate() && text.at(at - 1).isHighSurrogate();
@@ -87,7 +98,7 @@ bool isHashtag(QStringView word)
 
 qsizetype xWeightedLength(QStringView text)
 {
-    QString remaining = UnicodeText::normalizedC(text);
+    QString remaining = belowMarks(text) ? text.toString() : UnicodeText::normalizedC(text);
     const QList<CaptionLinks::Range> links = CaptionLinks::find(remaining);
     qsizetype length = weightOfLink * links.size();
     for (auto it = links.crbegin(); it != links.crend(); ++it) {
@@ -96,16 +107,16 @@ qsizetype xWeightedLength(QStringView text)
         if (fits && !splitsSurrogatePair(remaining, it->start) && !splitsSurrogatePair(remaining, it->end()))
             remaining.remove(it->start, it->length);
     }
-    for (QStringView character : UnicodeText::characters(remaining))
-        length += weight(character);
+    UnicodeText::forEachCharacter(remaining, [&](QStringView character) { length += weight(character); });
     return length;
 }
 
 QString truncate(QStringView text, qsizetype limit)
 {
-    const QList<QStringView> characters = UnicodeText::characters(text);
-    if (characters.size() <= limit)
+    // Most captions fit: they are counted, not taken apart.
+    if (UnicodeText::characterCount(text) <= limit)
         return text.toString();
+    const QList<QStringView> characters = UnicodeText::characters(text);
     if (limit < 2)
         return limit <= 0 ? QString() : joined(characters, 0, limit);
     return shortened(characters, limit - 1, limit / 2);
@@ -160,20 +171,26 @@ QString fit(QStringView caption, const SocialPlatform& platform)
 
 QList<QString> hashtags(QStringView text)
 {
+    // A piece is the text between two white space characters, so it is kept
+    // as where it starts rather than built up.
     QList<QString> result;
-    QString piece;
-    const auto flush = [&] {
-        if (piece.startsWith(u'#') && UnicodeText::characterCount(piece) > 1)
-            result.append(piece);
-        piece.clear();
+    qsizetype start = -1;
+    const auto flush = [&](qsizetype end) {
+        if (start >= 0) {
+            const QStringView piece = text.sliced(start, end - start);
+            if (piece.startsWith(u'#') && UnicodeText::characterCount(piece) > 1)
+                result.append(piece.toString());
+        }
+        start = -1;
     };
-    for (QStringView character : UnicodeText::characters(text)) {
+    UnicodeText::forEachCharacter(text, [&](QStringView character) {
+        const qsizetype at = character.data() - text.data();
         if (UnicodeText::isWhiteSpace(character))
-            flush();
-        else
-            piece += character;
-    }
-    flush();
+            flush(at);
+        else if (start < 0)
+            start = at;
+    });
+    flush(text.size());
     return result;
 }
 

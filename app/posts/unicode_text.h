@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 namespace Quillstar {
 
 // Text measured the way people read it. A character is a user-perceived
@@ -14,6 +16,8 @@ namespace UnicodeText {
 // The characters of a text, in order, as views into it.
 QList<QStringView> characters(QStringView text);
 qsizetype characterCount(QStringView text);
+// Each character of a text in order, as a view into it, without keeping them.
+void forEachCharacter(QStringView text, const std::function<void(QStringView)>& visit);
 
 // Unicode White_Space of the character's first scalar (line breaks included).
 bool isWhiteSpace(QStringView character);
