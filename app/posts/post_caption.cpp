@@ -5,7 +5,7 @@
 
 #include <unicode/uchar.h>
 
-#include <algorithm>
+#include <QStringTokenizer>
 
 namespace Quillstar::PostCaption {
 
@@ -78,12 +78,6 @@ qsizetype weight(QStringView character)
     return total;
 }
 
-// Below U+0300 a text is already in Normalization Form C.
-bool belowMarks(QStringView text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x0300; });
-}
-
 bool splitsSurrogatePair(const QString& text, qsizetype at)
 {
     return at > 0 && at < text.size() && text.at(at).isLowSurrogate() && text.at(at - 1).isHighSurrogate();
@@ -98,7 +92,8 @@ bool isHashtag(QStringView word)
 
 qsizetype xWeightedLength(QStringView text)
 {
-    QString remaining = belowMarks(text) ? text.toString() : UnicodeText::normalizedC(text);
+    const bool plain = UnicodeText::isPlain(text);
+    QString remaining = plain ? text.toString() : UnicodeText::normalizedC(text);
     const QList<CaptionLinks::Range> links = CaptionLinks::find(remaining);
     qsizetype length = weightOfLink * links.size();
     for (auto it = links.crbegin(); it != links.crend(); ++it) {
@@ -107,6 +102,9 @@ qsizetype xWeightedLength(QStringView text)
         if (fits && !splitsSurrogatePair(remaining, it->start) && !splitsSurrogatePair(remaining, it->end()))
             remaining.remove(it->start, it->length);
     }
+    // Plain text weighs 1 a character and 2 a CR LF: a code unit each.
+    if (plain)
+        return length + remaining.size();
     UnicodeText::forEachCharacter(remaining, [&](QStringView character) { length += weight(character); });
     return length;
 }
@@ -145,6 +143,15 @@ QString limitHashtags(QStringView text, std::optional<int> max)
 {
     if (!max)
         return text.toString();
+    // Words are runs between spaces and line breaks; most captions keep all
+    // their hashtags, and then only doubled spaces go.
+    qsizetype tags = 0;
+    for (QStringView word : QStringTokenizer(text, u' ')) {
+        for (QStringView piece : QStringTokenizer(word, u'\n'))
+            tags += isHashtag(piece) ? 1 : 0;
+    }
+    if (tags <= *max)
+        return UnicodeText::trimmed(text.toString().replace(QStringLiteral("  "), QStringLiteral(" ")));
     int seen = 0;
     QStringList lines;
     for (QStringView line : text.split(u'\n')) {
@@ -183,13 +190,20 @@ QList<QString> hashtags(QStringView text)
         }
         start = -1;
     };
-    UnicodeText::forEachCharacter(text, [&](QStringView character) {
+    const auto visit = [&](QStringView character) {
         const qsizetype at = character.data() - text.data();
         if (UnicodeText::isWhiteSpace(character))
             flush(at);
         else if (start < 0)
             start = at;
-    });
+    };
+    if (UnicodeText::isPlain(text)) {
+        // A CR LF is two white space code units, which end a piece as one character does.
+        for (qsizetype i = 0; i < text.size(); ++i)
+            visit(text.sliced(i, 1));
+    } else {
+        UnicodeText::forEachCharacter(text, visit);
+    }
     flush(text.size());
     return result;
 }

@@ -9,6 +9,7 @@
 #include <unicode/unistr.h>
 #include <unicode/utext.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace Quillstar::UnicodeText {
@@ -55,7 +56,7 @@ char32_t scalarBefore(QStringView text, qsizetype end)
 // Below U+0300 no code unit joins the one before or after it: there are no
 // marks, joiners, prepended letters, Hangul jamo or regional indicators, so
 // each is a character of its own, except CR LF.
-bool isPlain(char16_t c)
+bool isPlainUnit(char16_t c)
 {
     return c < 0x0300;
 }
@@ -100,17 +101,16 @@ QString trimmedWhere(QStringView text, Predicate drop)
     return text.sliced(begin, end - begin).toString();
 }
 
-} // namespace
-
-void forEachCharacter(QStringView text, const std::function<void(QStringView)>& visit)
+template <class Visit>
+void walk(QStringView text, Visit visit)
 {
     icu::BreakIterator* breaks = characterBreaks();
     const qsizetype size = text.size();
     qsizetype i = 0;
     while (i < size) {
         const char16_t c = text.at(i).unicode();
-        const bool nextPlain = i + 1 >= size || isPlain(text.at(i + 1).unicode());
-        if (isPlain(c) && nextPlain) {
+        const bool nextPlain = i + 1 >= size || isPlainUnit(text.at(i + 1).unicode());
+        if (isPlainUnit(c) && nextPlain) {
             const qsizetype n = c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n' ? 2 : 1;
             visit(text.sliced(i, n));
             i += n;
@@ -120,7 +120,7 @@ void forEachCharacter(QStringView text, const std::function<void(QStringView)>& 
         // goes to the break rules, from its plain character before up to two
         // plain code units in a row, between which a character always ends.
         qsizetype end = i + 1;
-        while (end < size && !(isPlain(text.at(end - 1).unicode()) && isPlain(text.at(end).unicode())
+        while (end < size && !(isPlainUnit(text.at(end - 1).unicode()) && isPlainUnit(text.at(end).unicode())
                                && !(text.at(end - 1) == u'\r' && text.at(end) == u'\n')))
             ++end;
         const QStringView run = text.sliced(i, end - i);
@@ -148,17 +148,29 @@ void forEachCharacter(QStringView text, const std::function<void(QStringView)>& 
     }
 }
 
+} // namespace
+
+void forEachCharacter(QStringView text, const std::function<void(QStringView)>& visit)
+{
+    walk(text, visit);
+}
+
+bool isPlain(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return isPlainUnit(c.unicode()); });
+}
+
 QList<QStringView> characters(QStringView text)
 {
     QList<QStringView> result;
-    forEachCharacter(text, [&](QStringView character) { result.append(character); });
+    walk(text, [&](QStringView character) { result.append(character); });
     return result;
 }
 
 qsizetype characterCount(QStringView text)
 {
     qsizetype count = 0;
-    forEachCharacter(text, [&](QStringView) { ++count; });
+    walk(text, [&](QStringView) { ++count; });
     return count;
 }
 

@@ -233,6 +233,8 @@ TEST(PostCaption, LimitHashtags)
         {"a keycap is one character, not a hashtag", u"#\ufe0f\u20e3 #real", 0, u"#\ufe0f\u20e3"},
         {"CR LF lines", u"#a\r\n#b", 1, u"#a"},
         {"the result is trimmed", u"  text #a\n", 0, u"text"},
+        {"within the maximum, runs of spaces still shrink by one pass", u"  one   two  #a\n#b  \n", 2, u"one  two #a\n#b"},
+        {"within the maximum, a lone mark is no hashtag", u"#\u0301 #a\r\n#b\u3000", 2, u"#\u0301 #a\r\n#b"},
     };
     for (const Case& c : cases) {
         const QString result = PostCaption::limitHashtags(QStringView(c.text), c.max);
