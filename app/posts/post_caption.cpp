@@ -7,6 +7,8 @@
 
 #include <QStringTokenizer>
 
+#include <algorithm>
+
 namespace Quillstar::PostCaption {
 
 namespace {
@@ -114,7 +116,17 @@ QString truncate(QStringView text, qsizetype limit)
     // Most captions fit: they are counted, not taken apart.
     if (UnicodeText::characterCount(text) <= limit)
         return text.toString();
-    const QList<QStringView> characters = UnicodeText::characters(text);
+    // Only the first `limit` characters are kept. Plain text has them within
+    // twice as many code units, and its characters end where a CR LF does not
+    // go on.
+    QStringView kept = text;
+    if (UnicodeText::isPlain(text) && text.size() > 2 * limit + 1) {
+        qsizetype end = std::max<qsizetype>(2 * limit, 0);
+        if (end > 0 && text.at(end - 1) == u'\r' && text.at(end) == u'\n')
+            ++end;
+        kept = text.first(end);
+    }
+    const QList<QStringView> characters = UnicodeText::characters(kept);
     if (limit < 2)
         return limit <= 0 ? QString() : joined(characters, 0, limit);
     return shortened(characters, limit - 1, limit / 2);
@@ -198,9 +210,15 @@ QList<QString> hashtags(QStringView text)
             start = at;
     };
     if (UnicodeText::isPlain(text)) {
-        // A CR LF is two white space code units, which end a piece as one character does.
-        for (qsizetype i = 0; i < text.size(); ++i)
-            visit(text.sliced(i, 1));
+        // A CR LF is two white space code units, which end a piece as one
+        // character does; below U+0300 these are all the white space there is.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text.at(i).unicode();
+            if ((c >= 0x09 && c <= 0x0D) || c == u' ' || c == 0x85 || c == 0xA0)
+                flush(i);
+            else if (start < 0)
+                start = i;
+        }
     } else {
         UnicodeText::forEachCharacter(text, visit);
     }

@@ -70,6 +70,8 @@ QList<QString> countingTexts()
         QString(QChar(0xd800)) + QStringLiteral(" lone ") + QChar(0xdc00) + QStringLiteral(" halves ") + QChar(0xd83d),
         QString(QChar(0xdc00)) + QChar(0x0301),
         longPlain,
+        QStringLiteral("ab\r\n").repeated(300),
+        QStringLiteral("\r\n").repeated(300),
         longPlain + QString::fromUtf16(u"\U0001F680 ") + longPlain + QString::fromUtf16(u"e\u0301"),
     };
 }
@@ -313,6 +315,22 @@ TEST(UnicodeText, CharactersEndWhereIcuBreaksThem)
         }
         EXPECT_EQ(ends, expected) << show(text);
         EXPECT_EQ(UnicodeText::characterCount(text), expected.size()) << show(text);
+    }
+}
+
+TEST(PostCaption, ShorteningDependsOnlyOnTheCharactersKept)
+{
+    // An emoji at the end takes a text out of plain Latin: what is kept of a
+    // longer text must not change with it.
+    const QString emoji = QString::fromUtf16(u"\U0001F600");
+    for (const QString& text : countingTexts()) {
+        const qsizetype count = UnicodeText::characterCount(text);
+        for (const qsizetype limit : {0, 1, 2, 3, 5, 40, 101, 1000}) {
+            if (limit >= count)
+                continue;
+            EXPECT_EQ(PostCaption::truncate(text, limit), PostCaption::truncate(text + emoji, limit)) << show(text) << " at " << limit;
+            EXPECT_EQ(PostCaption::hashtags(text + QLatin1Char(' ') + emoji).size(), PostCaption::hashtags(text).size()) << show(text);
+        }
     }
 }
 
