@@ -60,7 +60,7 @@ bool narrow(char32_t c)
 
 qsizetype weight(QStringView character)
 {
-    // One code unit below the Hangul jamo is never an emoji that shows as one.
+    // No narrow code unit on its own has an emoji presentation.
     if (character.size() == 1 && narrow(character.front().unicode()))
         return 1;
     bool presentation = false;
@@ -117,8 +117,7 @@ QString truncate(QStringView text, qsizetype limit)
     if (UnicodeText::characterCount(text) <= limit)
         return text.toString();
     // Only the first `limit` characters are kept. Plain text has them within
-    // twice as many code units, and its characters end where a CR LF does not
-    // go on.
+    // twice as many code units; the cut never parts a CR from its LF.
     QStringView kept = text;
     if (UnicodeText::isPlain(text) && text.size() > 2 * limit + 1) {
         qsizetype end = std::max<qsizetype>(2 * limit, 0);
