@@ -91,6 +91,20 @@ bool hasHost(QStringView link)
     return parts && parts->host && !parts->host->isEmpty();
 }
 
+// Whether a bare address may be in the text: one needs a full stop followed
+// by its top-level domain. Letters outside ASCII may fold to one under the
+// pattern's case-insensitive matching, so they count too. Most sentences
+// have none, and searching them with the pattern costs a pass of its own.
+bool mayHoldBareLink(QStringView text)
+{
+    for (qsizetype i = text.indexOf(u'.'); i >= 0 && i + 1 < text.size(); i = text.indexOf(u'.', i + 1)) {
+        const char16_t next = text.at(i + 1).unicode();
+        if ((next >= u'a' && next <= u'z') || (next >= u'A' && next <= u'Z') || next >= 0x80)
+            return true;
+    }
+    return false;
+}
+
 template <class Visit>
 void forEachMatch(const icu::RegexPattern* pattern, const icu::UnicodeString& input, Visit visit)
 {
@@ -118,21 +132,25 @@ QList<Range> find(QStringView text)
         return ranges;
     const icu::UnicodeString input(false, text.utf16(), int32_t(text.size()));
 
-    forEachMatch(bareLinks(), input, [&](qsizetype start, qsizetype length) {
-        const QStringView link = withoutTrailingPunctuation(text.sliced(start, length));
-        if (!link.isEmpty())
-            ranges.append({start, link.size()});
-    });
+    if (mayHoldBareLink(text)) {
+        forEachMatch(bareLinks(), input, [&](qsizetype start, qsizetype length) {
+            const QStringView link = withoutTrailingPunctuation(text.sliced(start, length));
+            if (!link.isEmpty())
+                ranges.append({start, link.size()});
+        });
+    }
 
     // A link written with its scheme wins over any address found inside it.
-    forEachMatch(schemeLinks(), input, [&](qsizetype start, qsizetype length) {
-        const QStringView link = withoutTrailingPunctuation(text.sliced(start, length));
-        if (!hasHost(link))
-            return;
-        const Range range{start, link.size()};
-        ranges.removeIf([&](const Range& other) { return other.overlaps(range); });
-        ranges.append(range);
-    });
+    if (text.contains(u"://")) {
+        forEachMatch(schemeLinks(), input, [&](qsizetype start, qsizetype length) {
+            const QStringView link = withoutTrailingPunctuation(text.sliced(start, length));
+            if (!hasHost(link))
+                return;
+            const Range range{start, link.size()};
+            ranges.removeIf([&](const Range& other) { return other.overlaps(range); });
+            ranges.append(range);
+        });
+    }
 
     std::stable_sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) { return a.start < b.start; });
     return ranges;

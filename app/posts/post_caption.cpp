@@ -5,6 +5,10 @@
 
 #include <unicode/uchar.h>
 
+#include <QStringTokenizer>
+
+#include <algorithm>
+
 namespace Quillstar::PostCaption {
 
 namespace {
@@ -56,6 +60,9 @@ bool narrow(char32_t c)
 
 qsizetype weight(QStringView character)
 {
+    // No narrow code unit on its own has an emoji presentation.
+    if (character.size() == 1 && narrow(character.front().unicode()))
+        return 1;
     bool presentation = false;
     bool emojiMark = false; // keycap or emoji variation selector
     bool emoji = false;
@@ -87,7 +94,8 @@ bool isHashtag(QStringView word)
 
 qsizetype xWeightedLength(QStringView text)
 {
-    QString remaining = UnicodeText::normalizedC(text);
+    const bool plain = UnicodeText::isPlain(text);
+    QString remaining = plain ? text.toString() : UnicodeText::normalizedC(text);
     const QList<CaptionLinks::Range> links = CaptionLinks::find(remaining);
     qsizetype length = weightOfLink * links.size();
     for (auto it = links.crbegin(); it != links.crend(); ++it) {
@@ -96,16 +104,28 @@ qsizetype xWeightedLength(QStringView text)
         if (fits && !splitsSurrogatePair(remaining, it->start) && !splitsSurrogatePair(remaining, it->end()))
             remaining.remove(it->start, it->length);
     }
-    for (QStringView character : UnicodeText::characters(remaining))
-        length += weight(character);
+    // Plain text weighs 1 a character and 2 a CR LF: a code unit each.
+    if (plain)
+        return length + remaining.size();
+    UnicodeText::forEachCharacter(remaining, [&](QStringView character) { length += weight(character); });
     return length;
 }
 
 QString truncate(QStringView text, qsizetype limit)
 {
-    const QList<QStringView> characters = UnicodeText::characters(text);
-    if (characters.size() <= limit)
+    // Most captions fit: they are counted, not taken apart.
+    if (UnicodeText::characterCount(text) <= limit)
         return text.toString();
+    // Only the first `limit` characters are kept. Plain text has them within
+    // twice as many code units; the cut never parts a CR from its LF.
+    QStringView kept = text;
+    if (UnicodeText::isPlain(text) && text.size() > 2 * limit + 1) {
+        qsizetype end = std::max<qsizetype>(2 * limit, 0);
+        if (end > 0 && text.at(end - 1) == u'\r' && text.at(end) == u'\n')
+            ++end;
+        kept = text.first(end);
+    }
+    const QList<QStringView> characters = UnicodeText::characters(kept);
     if (limit < 2)
         return limit <= 0 ? QString() : joined(characters, 0, limit);
     return shortened(characters, limit - 1, limit / 2);
@@ -134,6 +154,15 @@ QString limitHashtags(QStringView text, std::optional<int> max)
 {
     if (!max)
         return text.toString();
+    // Words are runs between spaces and line breaks; most captions keep all
+    // their hashtags, and then only doubled spaces go.
+    qsizetype tags = 0;
+    for (QStringView word : QStringTokenizer(text, u' ')) {
+        for (QStringView piece : QStringTokenizer(word, u'\n'))
+            tags += isHashtag(piece) ? 1 : 0;
+    }
+    if (tags <= *max)
+        return UnicodeText::trimmed(text.toString().replace(QStringLiteral("  "), QStringLiteral(" ")));
     int seen = 0;
     QStringList lines;
     for (QStringView line : text.split(u'\n')) {
@@ -160,20 +189,39 @@ QString fit(QStringView caption, const SocialPlatform& platform)
 
 QList<QString> hashtags(QStringView text)
 {
+    // A piece is the text between two white space characters, so it is kept
+    // as where it starts rather than built up.
     QList<QString> result;
-    QString piece;
-    const auto flush = [&] {
-        if (piece.startsWith(u'#') && UnicodeText::characterCount(piece) > 1)
-            result.append(piece);
-        piece.clear();
+    qsizetype start = -1;
+    const auto flush = [&](qsizetype end) {
+        if (start >= 0) {
+            const QStringView piece = text.sliced(start, end - start);
+            if (piece.startsWith(u'#') && UnicodeText::characterCount(piece) > 1)
+                result.append(piece.toString());
+        }
+        start = -1;
     };
-    for (QStringView character : UnicodeText::characters(text)) {
+    const auto visit = [&](QStringView character) {
+        const qsizetype at = character.data() - text.data();
         if (UnicodeText::isWhiteSpace(character))
-            flush();
-        else
-            piece += character;
+            flush(at);
+        else if (start < 0)
+            start = at;
+    };
+    if (UnicodeText::isPlain(text)) {
+        // A CR LF is two white space code units, which end a piece as one
+        // character does; below U+0300 these are all the white space there is.
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t c = text.at(i).unicode();
+            if ((c >= 0x09 && c <= 0x0D) || c == u' ' || c == 0x85 || c == 0xA0)
+                flush(i);
+            else if (start < 0)
+                start = i;
+        }
+    } else {
+        UnicodeText::forEachCharacter(text, visit);
     }
-    flush();
+    flush(text.size());
     return result;
 }
 

@@ -7,7 +7,9 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utext.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace Quillstar::UnicodeText {
@@ -51,6 +53,14 @@ char32_t scalarBefore(QStringView text, qsizetype end)
     return c.unicode();
 }
 
+// Below U+0300 no code unit joins the one before or after it: there are no
+// marks, joiners, prepended letters, Hangul jamo or regional indicators, so
+// each is a character of its own, except CR LF.
+bool isPlainUnit(char16_t c)
+{
+    return c < 0x0300;
+}
+
 qsizetype width(char32_t scalar)
 {
     return scalar > 0xFFFF ? 2 : 1;
@@ -91,37 +101,77 @@ QString trimmedWhere(QStringView text, Predicate drop)
     return text.sliced(begin, end - begin).toString();
 }
 
+template <class Visit>
+void walk(QStringView text, Visit visit)
+{
+    icu::BreakIterator* breaks = characterBreaks();
+    const qsizetype size = text.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const char16_t c = text.at(i).unicode();
+        const bool nextPlain = i + 1 >= size || isPlainUnit(text.at(i + 1).unicode());
+        if (isPlainUnit(c) && nextPlain) {
+            const qsizetype n = c == u'\r' && i + 1 < size && text.at(i + 1) == u'\n' ? 2 : 1;
+            visit(text.sliced(i, n));
+            i += n;
+            continue;
+        }
+        // A run that marks, joiners, emoji or other scripts may hold together
+        // goes to the break rules, from its plain character before up to two
+        // plain code units in a row, between which a character always ends.
+        qsizetype end = i + 1;
+        while (end < size && !(isPlainUnit(text.at(end - 1).unicode()) && isPlainUnit(text.at(end).unicode())
+                               && !(text.at(end - 1) == u'\r' && text.at(end) == u'\n')))
+            ++end;
+        const QStringView run = text.sliced(i, end - i);
+        if (!breaks) {
+            // Without break rules, one character per scalar.
+            for (qsizetype j = 0; j < run.size();) {
+                const qsizetype n = std::min(width(scalarAt(run, j)), run.size() - j);
+                visit(run.sliced(j, n));
+                j += n;
+            }
+        } else {
+            UErrorCode status = U_ZERO_ERROR;
+            UText source = UTEXT_INITIALIZER;
+            utext_openUChars(&source, run.utf16(), int64_t(run.size()), &status);
+            breaks->setText(&source, status);
+            int32_t start = breaks->first();
+            for (int32_t stop = breaks->next(); stop != icu::BreakIterator::DONE; start = stop, stop = breaks->next())
+                visit(run.sliced(start, stop - start));
+            // The iterator keeps a reference to its text; leave it on one that lives on.
+            thread_local const icu::UnicodeString nothing;
+            breaks->setText(nothing);
+            utext_close(&source);
+        }
+        i = end;
+    }
+}
+
 } // namespace
+
+void forEachCharacter(QStringView text, const std::function<void(QStringView)>& visit)
+{
+    walk(text, visit);
+}
+
+bool isPlain(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return isPlainUnit(c.unicode()); });
+}
 
 QList<QStringView> characters(QStringView text)
 {
     QList<QStringView> result;
-    if (text.isEmpty())
-        return result;
-    icu::BreakIterator* breaks = characterBreaks();
-    if (!breaks) {
-        // Without break rules, fall back to one character per scalar.
-        for (qsizetype i = 0; i < text.size();) {
-            const qsizetype n = width(scalarAt(text, i));
-            result.append(text.sliced(i, std::min(n, text.size() - i)));
-            i += n;
-        }
-        return result;
-    }
-    const icu::UnicodeString source = alias(text);
-    breaks->setText(source);
-    int32_t start = breaks->first();
-    for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE; start = end, end = breaks->next())
-        result.append(text.sliced(start, end - start));
-    // The iterator keeps a reference to its text; leave it on one that lives on.
-    thread_local const icu::UnicodeString nothing;
-    breaks->setText(nothing);
+    walk(text, [&](QStringView character) { result.append(character); });
     return result;
 }
 
 qsizetype characterCount(QStringView text)
 {
-    return characters(text).size();
+    qsizetype count = 0;
+    walk(text, [&](QStringView) { ++count; });
+    return count;
 }
 
 bool isWhiteSpace(QStringView character)

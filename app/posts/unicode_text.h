@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
+
 namespace Quillstar {
 
 // Text measured the way people read it. A character is a user-perceived
@@ -14,6 +16,12 @@ namespace UnicodeText {
 // The characters of a text, in order, as views into it.
 QList<QStringView> characters(QStringView text);
 qsizetype characterCount(QStringView text);
+// Each character of a text in order, as a view into it, without keeping them.
+void forEachCharacter(QStringView text, const std::function<void(QStringView)>& visit);
+// Whether every code unit of a text is below the combining marks (U+0300).
+// Then each is a character of its own except CR LF, which is one, and the
+// text is in Normalization Form C.
+bool isPlain(QStringView text);
 
 // Unicode White_Space of the character's first scalar (line breaks included).
 bool isWhiteSpace(QStringView character);

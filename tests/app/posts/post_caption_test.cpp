@@ -3,6 +3,9 @@
 #include "posts/unicode_text.h"
 
 #include <gtest/gtest.h>
+#include <unicode/brkiter.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 #include <functional>
 
@@ -18,6 +21,59 @@ SocialPlatform platform(const char16_t* id)
 std::string show(const QString& text)
 {
     return text.toStdString();
+}
+
+// Where ICU's own character break rules end each character of a text.
+QList<qsizetype> icuCharacterEnds(const QString& text)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> breaks(icu::BreakIterator::createCharacterInstance(icu::Locale::getRoot(), status));
+    EXPECT_TRUE(U_SUCCESS(status));
+    const icu::UnicodeString source(text.utf16(), int32_t(text.size()));
+    breaks->setText(source);
+    QList<qsizetype> ends;
+    breaks->first();
+    for (int32_t end = breaks->next(); end != icu::BreakIterator::DONE; end = breaks->next())
+        ends.append(end);
+    return ends;
+}
+
+// Texts where counting characters has edges: line breaks, controls, marks
+// joining plain letters, emoji sequences, scripts, broken surrogates, and long
+// runs of plain text around them.
+QList<QString> countingTexts()
+{
+    const QString sentence = QStringLiteral("Plan the week on Monday, then keep to it. ");
+    QString longPlain;
+    for (int i = 0; i < 60; ++i)
+        longPlain += sentence + (i % 10 == 9 ? QStringLiteral("\n\n") : QString());
+    return {
+        QString(),
+        QStringLiteral("a"),
+        QStringLiteral("Hi, you! (ok?) #tag"),
+        QStringLiteral("a\r\nb\r\n"),
+        QStringLiteral("\r\r\n\n\r"),
+        QStringLiteral("\n\r"),
+        QString::fromUtf16(u"tab\tand\x7f\x01 controls"),
+        QString::fromUtf16(u"caf\u00e9 na\u00efve\u00ad\u00a0\u0085\u009f\u00ff\u02ff"),
+        QString::fromUtf16(u"e\u0301 and a\u0300\u0301\u0302"),
+        QString::fromUtf16(u"\r\u0301 \n\u0300"),
+        QString::fromUtf16(u"\u0301 starts with a mark"),
+        QString::fromUtf16(u"\u00a9\ufe0f \u00a9\u200d\u00ae \u00ae\ufe0f\u200d\U0001F525"),
+        QString::fromUtf16(u"1\ufe0f\u20e3 #\u20e3 *\ufe0f\u20e3"),
+        QString::fromUtf16(u"\U0001F468\u200D\U0001F469\u200D\U0001F467 and \U0001F44D\U0001F3FD"),
+        QString::fromUtf16(u"\U0001F1EB\U0001F1F7\U0001F1E9\U0001F1EA\U0001F1EB"),
+        QString::fromUtf16(u"\u1100\u1161\u11a8 \ud55c\uad6d"),
+        QString::fromUtf16(u"\u0928\u092e\u0938\u094d\u0924\u0947 \u0e01\u0e33"),
+        QString::fromUtf16(u"\u0600123 \u0645\u0631\u062d\u0628\u0627"),
+        QString::fromUtf16(u"\u4e2d\u6587\u3053\u3093"),
+        QString(QChar(0xd800)) + QStringLiteral(" lone ") + QChar(0xdc00) + QStringLiteral(" halves ") + QChar(0xd83d),
+        QString(QChar(0xdc00)) + QChar(0x0301),
+        longPlain,
+        QStringLiteral("ab\r\n").repeated(300),
+        QStringLiteral("\r\n").repeated(300),
+        longPlain + QString::fromUtf16(u"\U0001F680 ") + longPlain + QString::fromUtf16(u"e\u0301"),
+    };
 }
 
 } // namespace
@@ -68,6 +124,16 @@ TEST(PostCaption, XWeightedLengthAcrossScripts)
         {"scheme alone", u"https://", 8},
         {"e-mail address", u"me@example.com", 14},
         {"file name", u"notes.txt", 9},
+        {"Latin-1 letters, a soft hyphen and a no-break space", u"caf\u00e9 na\u00efve\u00ad\u00a0!", 13},
+        {"marks after a plain letter", u"a\u0300\u0301", 2},
+        {"Kelvin sign", u"\u212a", 1},
+        {"long s in a bare address", u"example.\u017fo", 23},
+        {"Kelvin sign in a bare address", u"bbc.co.u\u212a", 23},
+        {"full stops without a domain", u"a.b.c and e.g. this.Next", 24},
+        {"full stop before capitals", u"Done.COM is a word", 33},
+        {"CR LF around a bare address", u"see x.com\r\nnow\r\n", 34},
+        {"address without a scheme marker", u"http:/example", 13},
+        {"plain letters then an emoji", u"plain text \U0001F600", 13},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PostCaption::xWeightedLength(QStringView(c.text)), c.weight) << c.name;
@@ -169,6 +235,8 @@ TEST(PostCaption, LimitHashtags)
         {"a keycap is one character, not a hashtag", u"#\ufe0f\u20e3 #real", 0, u"#\ufe0f\u20e3"},
         {"CR LF lines", u"#a\r\n#b", 1, u"#a"},
         {"the result is trimmed", u"  text #a\n", 0, u"text"},
+        {"within the maximum, runs of spaces still shrink by one pass", u"  one   two  #a\n#b  \n", 2, u"one  two #a\n#b"},
+        {"within the maximum, a lone mark is no hashtag", u"#\u0301 #a\r\n#b\u3000", 2, u"#\u0301 #a\r\n#b"},
     };
     for (const Case& c : cases) {
         const QString result = PostCaption::limitHashtags(QStringView(c.text), c.max);
@@ -226,9 +294,44 @@ TEST(PostCaption, Hashtags)
         {u"#a #a", {QStringLiteral("#a"), QStringLiteral("#a")}},
         {u"#\ufe0f\u20e3 #\u4e2d", {QStringLiteral("#\u4e2d")}},
         {u"#one\r\n#two", {QStringLiteral("#one"), QStringLiteral("#two")}},
+        {u"#caf\u00e9 #e\u0301 #\u0301 #\u00a0x\u3000#\u4e2d\u6587",
+         {QString::fromUtf16(u"#caf\u00e9"), QString::fromUtf16(u"#e\u0301"), QString::fromUtf16(u"#\u4e2d\u6587")}},
+        {u"#\r\n#\u2028#a\u0085#b", {QStringLiteral("#a"), QStringLiteral("#b")}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(PostCaption::hashtags(QStringView(c.text)), c.tags) << show(QString::fromUtf16(c.text));
+}
+
+TEST(UnicodeText, CharactersEndWhereIcuBreaksThem)
+{
+    for (const QString& text : countingTexts()) {
+        const QList<qsizetype> expected = icuCharacterEnds(text);
+        QList<qsizetype> ends;
+        qsizetype at = 0;
+        for (QStringView character : UnicodeText::characters(text)) {
+            EXPECT_EQ(character.data(), text.constData() + at) << show(text);
+            at += character.size();
+            ends.append(at);
+        }
+        EXPECT_EQ(ends, expected) << show(text);
+        EXPECT_EQ(UnicodeText::characterCount(text), expected.size()) << show(text);
+    }
+}
+
+TEST(PostCaption, ShorteningDependsOnlyOnTheCharactersKept)
+{
+    // An emoji at the end takes a text out of plain Latin: what is kept of a
+    // longer text must not change with it.
+    const QString emoji = QString::fromUtf16(u"\U0001F600");
+    for (const QString& text : countingTexts()) {
+        const qsizetype count = UnicodeText::characterCount(text);
+        for (const qsizetype limit : {0, 1, 2, 3, 5, 40, 101, 1000}) {
+            if (limit >= count)
+                continue;
+            EXPECT_EQ(PostCaption::truncate(text, limit), PostCaption::truncate(text + emoji, limit)) << show(text) << " at " << limit;
+            EXPECT_EQ(PostCaption::hashtags(text + QLatin1Char(' ') + emoji).size(), PostCaption::hashtags(text).size()) << show(text);
+        }
+    }
 }
 
 TEST(PostCaption, DisplayLink)
