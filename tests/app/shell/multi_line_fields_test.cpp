@@ -1,8 +1,10 @@
 // Every multi-line field of every sheet shows all of its lines, or, past its
 // most, a scroll bar that reaches the last one, however its text arrives: in
 // the field before the sheet shows, after, pasted or typed; at the sheet's
-// smallest and a wide size; light and dark.
+// smallest and a wide size; light and dark. Inside a sheet's scroll pane, the
+// caret of the field being typed in stays in sight.
 #include "kit/growing_text_edit.h"
+#include "kit/scroll_pane.h"
 #include "measurements/editor_fields.h"
 #include "measurements/outcome_editor.h"
 #include "measurements/reading_editor.h"
@@ -20,7 +22,9 @@
 #include "tests/app/studio/studio_fixture.h"
 #include "tests/support/sample_records.h"
 
+#include <QAbstractSpinBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -198,12 +202,10 @@ Opened studio(std::function<PostSelection(const SocialPost&)> selection)
     return {fixture, std::move(view), [shown] { return own(shown->editor()->findChildren<GrowingTextEdit*>()); }};
 }
 
-} // namespace
-
-TEST(MultiLineFields, ShowEveryLineOrScrollToTheEndInEverySheet)
+// Every sheet with a multi-line field, opened on `product`.
+QList<Case> sheetsWithMultiLineFields(const Product& product)
 {
-    const Product product = Samples::product();
-    const Case cases[] = {
+    return {
         {"product editor",
          [&] {
              return sheetOf<ProductEditor>(std::make_unique<ProductEditor>(product, false, [](const Product&) {}), [](ProductEditor& s) {
@@ -249,7 +251,14 @@ TEST(MultiLineFields, ShowEveryLineOrScrollToTheEndInEverySheet)
         {"studio captions", [] { return studio([](const SocialPost&) { return PostSelection{PostSelection::Kind::captions}; }); }},
         {"studio slide", [] { return studio([](const SocialPost& post) { return PostSelection::slide(post.slides[0].id); }); }},
     };
+}
 
+} // namespace
+
+TEST(MultiLineFields, ShowEveryLineOrScrollToTheEndInEverySheet)
+{
+    const Product product = Samples::product();
+    const QList<Case> cases = sheetsWithMultiLineFields(product);
     for (const auto mode : {Appearance::Mode::light, Appearance::Mode::dark}) {
         const ShellTest::AppearanceScope appearance(mode);
         for (const Case& c : cases) {
@@ -304,6 +313,146 @@ TEST(MultiLineFields, ShowEveryLineOrScrollToTheEndInEverySheet)
             }
         }
     }
+}
+
+namespace {
+
+// The caret, as the field draws it, lies inside the view of the pane around the field.
+void expectCaretInSight(const QPlainTextEdit& field, const QScrollArea& pane, const std::string& where)
+{
+    const QRect caret(field.viewport()->mapTo(pane.viewport(), field.cursorRect().topLeft()), field.cursorRect().size());
+    EXPECT_TRUE(pane.viewport()->rect().contains(caret))
+        << where << ": the caret at " << caret.top() << ".." << caret.bottom() << " in a view of " << pane.viewport()->height() << " px";
+}
+
+// Presses `key` until the caret stops moving, looking after every press.
+void walk(QPlainTextEdit& field, const QScrollArea& pane, int key, const std::string& where)
+{
+    for (int presses = 0; presses < 200; ++presses) {
+        const int before = field.textCursor().position();
+        QTest::keyClick(&field, Qt::Key(key));
+        settle();
+        expectCaretInSight(field, pane, where);
+        if (field.textCursor().position() == before)
+            return;
+    }
+    ADD_FAILURE() << where << ": the caret never stopped";
+}
+
+// The control Tab comes from to reach `widget`.
+QWidget* previousTabStop(QWidget* widget)
+{
+    QWidget* window = widget->window();
+    for (QWidget* before = widget->previousInFocusChain(); before != widget; before = before->previousInFocusChain()) {
+        if ((before->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && before->isEnabled() && before->isVisibleTo(window)
+            && window->isAncestorOf(before) && !before->focusProxy())
+            return before;
+    }
+    return nullptr;
+}
+
+bool inSight(const QWidget& widget, const QScrollArea& pane)
+{
+    return QRect(widget.mapTo(pane.viewport(), QPoint(0, 0)), widget.size()).intersects(pane.viewport()->rect());
+}
+
+} // namespace
+
+// Typing at the end of a long text, moving through it with the keys, and
+// tabbing into a field the user had scrolled away from all keep the caret
+// inside the sheet's scroll pane, in every sheet whose fields it scrolls.
+TEST(MultiLineFields, TheCaretStaysInSightOfTheSheetsScrollPane)
+{
+    const Product product = Samples::product();
+    QStringList sheetsWithAPane;
+    for (const Case& c : sheetsWithMultiLineFields(product)) {
+        Opened open = c.open();
+        // At its smallest the sheet scrolls most.
+        open.sheet->resize(open.sheet->minimumSize());
+        open.sheet->show();
+        settle();
+        const QList<Field> fields = open.fields();
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            QPointer<GrowingTextEdit> field = fields[i].shown;
+            ASSERT_TRUE(field) << c.name;
+            auto* pane = qobject_cast<ScrollPane*>(enclosingScrollArea(field));
+            if (!pane)
+                continue;
+            if (!sheetsWithAPane.contains(QLatin1String(c.name)))
+                sheetsWithAPane.append(QLatin1String(c.name));
+            const std::string where = std::string(c.name) + ", field " + std::to_string(i + 1) + " ("
+                                      + field->accessibleName().toStdString() + ")";
+
+            // Ten lines more at the end of a long text, typed.
+            field->setPlainText(paragraphs.join(QLatin1Char('\n')));
+            field->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+            settle();
+            for (int line = 1; line <= 10; ++line) {
+                QTest::keyClick(field, Qt::Key_Return);
+                QTest::keyClicks(field, QStringLiteral("Line %1 of a longer draft").arg(line));
+                settle();
+                ASSERT_TRUE(field) << where;
+                expectCaretInSight(*field, *pane, where + ", typed line " + std::to_string(line));
+            }
+            // Pictures for people to look at, when asked for.
+            if (const QString pictures = qEnvironmentVariable("QUILLSTAR_PICTURES"); !pictures.isEmpty()) {
+                QDir().mkpath(pictures);
+                open.sheet->grab().save(QDir(pictures).filePath(QStringLiteral("caret-%1-field-%2.png")
+                                                                    .arg(QString::fromLatin1(c.name).replace(QLatin1Char(' '), QLatin1Char('-')))
+                                                                    .arg(i + 1)));
+            }
+            // Up to the top, down to the bottom, up again and to the end at once.
+            walk(*field, *pane, Qt::Key_Up, where + ", going up");
+            walk(*field, *pane, Qt::Key_Down, where + ", going down");
+            walk(*field, *pane, Qt::Key_Up, where + ", going up again");
+            QTest::keyClick(field, Qt::Key_End, Qt::ControlModifier);
+            settle();
+            expectCaretInSight(*field, *pane, where + ", Ctrl+End");
+        }
+
+        // Every field of the pane, of one line or many, reached with Tab
+        // from the control before it after the user scrolled both away.
+        QList<QPointer<QWidget>> typedInto;
+        for (QWidget* widget : open.sheet->findChildren<QWidget*>()) {
+            const bool field = qobject_cast<QPlainTextEdit*>(widget)
+                               || (qobject_cast<QLineEdit*>(widget) && !qobject_cast<QComboBox*>(widget->parentWidget())
+                                   && !qobject_cast<QAbstractSpinBox*>(widget->parentWidget()));
+            if (field && widget->isVisible() && qobject_cast<ScrollPane*>(enclosingScrollArea(widget)))
+                typedInto.append(widget);
+        }
+        int tabbedInto = 0;
+        for (const QPointer<QWidget>& field : typedInto) {
+            ASSERT_TRUE(field) << c.name;
+            auto* pane = enclosingScrollArea(field);
+            QWidget* previous = previousTabStop(field);
+            ASSERT_TRUE(previous) << c.name;
+            previous->setFocus(Qt::TabFocusReason);
+            settle();
+            const bool nearTop = field->mapTo(pane->widget(), QPoint(0, 0)).y() < pane->widget()->height() / 2;
+            pane->verticalScrollBar()->triggerAction(nearTop ? QAbstractSlider::SliderToMaximum : QAbstractSlider::SliderToMinimum);
+            settle();
+            if (inSight(*field, *pane))
+                continue; // the pane is too short to scroll it away
+            QTest::keyClick(previous, Qt::Key_Tab);
+            settle();
+            const std::string where = std::string(c.name) + ", " + field->metaObject()->className() + " "
+                                      + field->accessibleName().toStdString() + ", tabbed into";
+            ASSERT_TRUE(field) << where;
+            ASSERT_TRUE(field->hasFocus()) << where;
+            ++tabbedInto;
+            if (auto* plain = qobject_cast<QPlainTextEdit*>(field.data())) {
+                expectCaretInSight(*plain, *pane, where);
+            } else {
+                EXPECT_TRUE(pane->viewport()->rect().contains(QRect(field->mapTo(pane->viewport(), QPoint(0, 0)), field->size())))
+                    << where << ": the line is out of sight";
+            }
+        }
+        if (sheetsWithAPane.contains(QLatin1String(c.name))) {
+            EXPECT_GT(tabbedInto, 0) << c.name << ": no field could be scrolled out of sight";
+        }
+    }
+    EXPECT_TRUE(sheetsWithAPane.contains(QStringLiteral("plan review"))) << sheetsWithAPane.join(QStringLiteral(", ")).toStdString();
 }
 
 } // namespace Quillstar

@@ -1,10 +1,12 @@
 #include "kit/activity_indicator.h"
 #include "kit/chip.h"
+#include "kit/growing_text_edit.h"
 #include "kit/menu_button.h"
 #include "shell_fixture.h"
 #include "kit/next_step.h"
 #include "kit/product_badge.h"
 #include "kit/prominent_button.h"
+#include "kit/scroll_pane.h"
 #include "kit/section_header.h"
 #include "kit/sheet_scaffold.h"
 #include "kit/stat_tile.h"
@@ -20,8 +22,13 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -337,6 +344,123 @@ TEST(Theme, TextColoursAreReadableOnTheirBackgroundsInBothAppearances)
             EXPECT_GE(contrast(c.foreground(palette), c.background(palette)), c.minimum)
                 << c.what << (mode == Appearance::Mode::dark ? " (dark)" : " (light)");
         }
+    }
+}
+
+// A pane of two growing fields with a tall button between them, shown
+// shorter than its content.
+struct FieldsInAPane {
+    QWidget window;
+    ScrollPane* pane;
+    GrowingTextEdit* top = new GrowingTextEdit(1, 0);
+    QPushButton* between = new QPushButton(QStringLiteral("Between"));
+    GrowingTextEdit* bottom = new GrowingTextEdit(1, 0);
+
+    FieldsInAPane()
+    {
+        auto* content = new QWidget;
+        auto* column = new QVBoxLayout(content);
+        column->addWidget(top);
+        between->setFixedHeight(400);
+        column->addWidget(between);
+        column->addWidget(bottom);
+        column->addStretch(1);
+        pane = new ScrollPane(content);
+        auto* frame = new QVBoxLayout(&window);
+        frame->setContentsMargins(0, 0, 0, 0);
+        frame->addWidget(pane);
+        present(window, {360, 240});
+    }
+
+    bool caretInSight(const GrowingTextEdit& field) const
+    {
+        const QRect caret(field.viewport()->mapTo(pane->viewport(), field.cursorRect().topLeft()), field.cursorRect().size());
+        return pane->viewport()->rect().contains(caret);
+    }
+
+    // The wheel turned over the pane.
+    void scrollWheel(int notches)
+    {
+        const QPointF at = pane->viewport()->rect().center();
+        QWheelEvent wheel(at, pane->viewport()->mapToGlobal(at), {}, {0, -120 * notches}, Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(pane->viewport(), &wheel);
+        settle();
+    }
+};
+
+// Once the user scrolls away from the field being typed in, the pane stays
+// where they put it while the content changes around them; the caret's next
+// move brings it back.
+TEST(ScrollPane, StaysWhereTheUserScrolledUntilTheCaretMoves)
+{
+    FieldsInAPane shown;
+    shown.top->setFocus(Qt::OtherFocusReason);
+    QTest::keyClicks(shown.top, QStringLiteral("First line"));
+    settle();
+    ASSERT_TRUE(shown.caretInSight(*shown.top));
+
+    shown.scrollWheel(3);
+    const int chosen = shown.pane->verticalScrollBar()->value();
+    ASSERT_GT(chosen, 0);
+    ASSERT_FALSE(shown.caretInSight(*shown.top));
+    shown.bottom->setPlainText(QStringLiteral("One\nTwo\nThree\nFour\nFive"));
+    settle();
+    EXPECT_EQ(shown.pane->verticalScrollBar()->value(), chosen) << "the pane went back to the caret on its own";
+
+    // Another window comes to the front and goes: the keyboard comes back to the field.
+    {
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        settle();
+        ASSERT_FALSE(shown.top->hasFocus());
+    }
+    shown.window.activateWindow();
+    settle();
+    ASSERT_TRUE(shown.top->hasFocus());
+    EXPECT_EQ(shown.pane->verticalScrollBar()->value(), chosen) << "the pane went back to the caret when the window came back";
+
+    QTest::keyClick(shown.top, Qt::Key_Return);
+    settle();
+    EXPECT_TRUE(shown.caretInSight(*shown.top));
+}
+
+// A click lands on what the user sees: the pane stays put under the pointer
+// rather than bringing the rest of a tall control into view.
+TEST(ScrollPane, AClickLeavesThePaneWhereItIs)
+{
+    const struct {
+        const char* what;
+        std::function<QWidget*(FieldsInAPane&)> clicked;
+    } cases[] = {
+        {"a field of many lines", [](FieldsInAPane& s) { return s.bottom->viewport(); }},
+        {"a button taller than the pane", [](FieldsInAPane& s) { return s.between; }},
+    };
+    for (const auto& c : cases) {
+        FieldsInAPane shown;
+        shown.bottom->setFocus(Qt::OtherFocusReason);
+        for (int line = 1; line <= 12; ++line) {
+            QTest::keyClicks(shown.bottom, QStringLiteral("Line %1").arg(line));
+            QTest::keyClick(shown.bottom, Qt::Key_Return);
+        }
+        shown.top->setFocus(Qt::OtherFocusReason);
+        settle();
+        // The bar dragged until the control's top is halfway down the pane
+        // and the rest of it below.
+        QWidget* target = c.clicked(shown);
+        const int inContent = target->mapTo(shown.pane->widget(), QPoint(0, 0)).y();
+        shown.pane->verticalScrollBar()->setSliderPosition(inContent - shown.pane->viewport()->height() / 2);
+        settle();
+        const int top = target->mapTo(shown.pane->viewport(), QPoint(0, 0)).y();
+        ASSERT_GT(top, 0) << c.what;
+        ASSERT_GT(top + target->height(), shown.pane->viewport()->height()) << c.what;
+        const int before = shown.pane->verticalScrollBar()->value();
+
+        QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(20, 10));
+        settle();
+        EXPECT_TRUE(target->hasFocus() || target->parentWidget()->hasFocus()) << c.what;
+        EXPECT_EQ(shown.pane->verticalScrollBar()->value(), before) << c.what;
     }
 }
 
