@@ -49,10 +49,13 @@ void ProminentButton::paintEvent(QPaintEvent*)
     // A button that can't be pressed loses the accent altogether: a faded
     // accent still reads as the way forward on a dark background.
     QColor fill = isEnabled() ? Theme::buttonAccent() : palette().color(QPalette::Disabled, QPalette::Button);
+    const QColor ink = isEnabled() ? QColor(Qt::white) : palette().color(QPalette::Disabled, QPalette::ButtonText);
+    // White on the accent reads at 4.8:1 with little to spare: the pointer
+    // and a press deepen the accent rather than lighten it.
     if (isEnabled() && isDown())
-        fill = fill.darker(118);
+        fill = Theme::stateFill(fill, ink, 118);
     else if (isEnabled() && underMouse())
-        fill = fill.lighter(110);
+        fill = Theme::stateFill(fill, ink, 108);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -64,13 +67,12 @@ void ProminentButton::paintEvent(QPaintEvent*)
     const int textWidth = metrics.size(Qt::TextHideMnemonic, text()).width();
     const int iconWidth = icon().isNull() ? 0 : iconSize().width() + 6;
     int x = (width() - textWidth - iconWidth) / 2;
-    const QColor text = isEnabled() ? QColor(Qt::white) : palette().color(QPalette::Disabled, QPalette::ButtonText);
     if (!icon().isNull()) {
         const QPixmap pixmap = icon().pixmap(iconSize(), devicePixelRatioF(), QIcon::Normal);
         painter.drawPixmap(x, (height() - iconSize().height()) / 2, pixmap);
         x += iconWidth;
     }
-    painter.setPen(text);
+    painter.setPen(ink);
     painter.setFont(font());
     painter.drawText(QRect(x, 0, textWidth + 1, height()), Qt::AlignVCenter | Qt::AlignLeft | Qt::TextHideMnemonic, this->text());
 }

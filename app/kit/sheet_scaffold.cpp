@@ -1,10 +1,10 @@
 #include "sheet_scaffold.h"
 
+#include "destructive_button.h"
 #include "prominent_button.h"
 #include "sheet_focus.h"
 #include "text_label.h"
 #include "theme.h"
-#include "theme_colours.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -46,10 +46,8 @@ SheetScaffold::SheetScaffold(const QString& title, int width, int height, const 
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(16, 16, 16, 16);
     bar->setSpacing(8);
-    m_delete = new QPushButton(QString::fromUtf8(deleteButtonTitle));
+    m_delete = new DestructiveButton(QString::fromUtf8(deleteButtonTitle));
     m_delete->setAutoDefault(false);
-    // "Delete…" keeps its red readable when the appearance changes.
-    ThemeColours::set(m_delete, {QPalette::ButtonText}, Theme::redOnButton);
     m_delete->hide();
     connect(m_delete, &QPushButton::clicked, this, &SheetScaffold::confirmDelete);
     bar->addWidget(m_delete);

@@ -48,6 +48,11 @@ bool isDark(const QPalette& palette)
     return palette.color(QPalette::Window).lightnessF() < 0.5;
 }
 
+QColor stateFill(const QColor& fill, const QColor& ink, int factor)
+{
+    return ink.lightnessF() > fill.lightnessF() ? fill.darker(factor) : fill.lighter(factor);
+}
+
 QColor accent(const QPalette& palette)
 {
     return isDark(palette) ? rgb(0.86, 0.34, 0.13) : rgb(0.78, 0.28, 0.08);
@@ -94,7 +99,7 @@ QColor red(const QPalette& palette)
 
 QColor redOnButton(const QPalette& palette)
 {
-    return pick(palette, 0xFFC4141C, 0xFFFFB4AE);
+    return pick(palette, 0xFFB3141C, 0xFFFFBAB4);
 }
 
 QColor orange(const QPalette& palette)

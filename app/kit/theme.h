@@ -34,6 +34,12 @@ QColor onFillInk(const QPalette& palette);
 // Whether the palette is a dark appearance (its window colour is dark).
 bool isDark(const QPalette& palette);
 
+// The fill of a control in a state that shades it (under the pointer,
+// pressed), `factor` as QColor::darker and QColor::lighter take it: darker
+// under light ink and lighter under dark ink, so that a state only ever
+// sets the ink further apart from its fill.
+QColor stateFill(const QColor& fill, const QColor& ink, int factor);
+
 // The eight badge colours, in order: blue, purple, pink, indigo, teal,
 // orange, red, green. Only the product badge reads them.
 QList<QColor> badgePalette(const QPalette& palette);
@@ -41,9 +47,11 @@ QList<QColor> badgePalette(const QPalette& palette);
 // colours deepened in light and lifted in dark, so that text in them keeps a
 // contrast of 4.5:1 on windows and cards.
 QColor red(const QPalette& palette);
-// The red of a destructive button's title ("Delete…"): the red above in
-// light; in dark, where the style fills buttons lighter than the palette's
-// button colour, a paler red that keeps 4.5:1 on that fill.
+// The red of a destructive button's title ("Delete…"), 4.5:1 on the fill
+// the style gives a push button in every state: a shade deeper than the red
+// above in light, where pressing darkens the fill; in dark, where the style
+// fills buttons lighter than the palette's button colour and lighter still
+// under the pointer, a paler red.
 QColor redOnButton(const QPalette& palette);
 QColor orange(const QPalette& palette);
 QColor green(const QPalette& palette);

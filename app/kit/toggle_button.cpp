@@ -49,12 +49,13 @@ void ToggleButton::paintEvent(QPaintEvent*)
     const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     QColor ink = Theme::tone(palette, Theme::Tone::primary);
     if (isChecked()) {
+        ink = Theme::onFillInk(palette);
         QColor fill = Theme::onFill(palette);
+        // The ink is dark on the lighter accent of the dark appearance.
         if (isDown())
-            fill = fill.darker(118);
+            fill = Theme::stateFill(fill, ink, 118);
         painter.setPen(Qt::NoPen);
         painter.setBrush(fill);
-        ink = Theme::onFillInk(palette);
     } else {
         QColor fill = Theme::tone(palette, Theme::Tone::quaternary);
         fill.setAlphaF(fill.alphaF() * (isDown() ? 1.6f : underMouse() ? 1.0f : 0.5f));

@@ -1,6 +1,7 @@
 #include "search_console_view.h"
 
 #include "kit/activity_indicator.h"
+#include "kit/destructive_button.h"
 #include "kit/file_panel.h"
 #include "kit/form_row.h"
 #include "kit/form_section.h"
@@ -68,8 +69,8 @@ SearchConsoleView::SearchConsoleView(const QUuid& productID, SearchConsoleServic
     buttonRow->setContentsMargins(0, 0, 0, 0);
     m_choose = plainButton(chooseTitle);
     m_useSaved = plainButton(useSavedTitle);
-    m_remove = plainButton(removeTitle);
-    ThemeColours::set(m_remove, {QPalette::ButtonText}, Theme::redOnButton);
+    m_remove = new DestructiveButton(removeTitle);
+    m_remove->setAutoDefault(false);
     buttonRow->addWidget(m_choose, 0, Qt::AlignVCenter);
     buttonRow->addWidget(m_useSaved, 0, Qt::AlignVCenter);
     buttonRow->addStretch(1);

@@ -1,8 +1,7 @@
 #include "delete_confirmation.h"
 
 #include "alert_icon.h"
-#include "kit/theme.h"
-#include "kit/theme_colours.h"
+#include "kit/destructive_button.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -26,9 +25,9 @@ DeleteConfirmation::DeleteConfirmation(const Product& product, std::function<voi
     // The product's name is the user's own text.
     setTextFormat(Qt::PlainText);
     setInformativeText(QString::fromUtf8(message));
-    QPushButton* remove = addButton(QString::fromUtf8(deleteTitle), QMessageBox::DestructiveRole);
+    auto* remove = new DestructiveButton(QString::fromUtf8(deleteTitle));
     remove->setObjectName(QStringLiteral("deleteProduct"));
-    ThemeColours::set(remove, {QPalette::ButtonText}, Theme::redOnButton);
+    addButton(remove, QMessageBox::DestructiveRole);
     QPushButton* cancel = addButton(QString::fromUtf8(cancelTitle), QMessageBox::RejectRole);
     setDefaultButton(cancel);
     setEscapeButton(cancel);

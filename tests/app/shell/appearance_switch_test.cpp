@@ -63,9 +63,10 @@ std::optional<QColor> textColour(const QWidget& widget)
     if (qobject_cast<const QCheckBox*>(&widget) || qobject_cast<const QRadioButton*>(&widget))
         return static_cast<const QAbstractButton&>(widget).text().isEmpty() ? std::nullopt
                                                                             : std::optional(palette.color(QPalette::WindowText));
-    // The kit's own buttons draw their labels from the theme as they paint.
+    // The kit's own buttons draw their labels from the theme as they paint;
+    // a destructive button is the style's push button, its title the palette's.
     const bool plainQtButton = kind == u"QPushButton"_qs || kind == u"QToolButton"_qs || kind == u"Quillstar::MenuButton"_qs
-        || kind == u"Quillstar::DisclosureButton"_qs;
+        || kind == u"Quillstar::DisclosureButton"_qs || kind == u"Quillstar::DestructiveButton"_qs;
     if (const auto* button = qobject_cast<const QAbstractButton*>(&widget); button && plainQtButton) {
         const auto* tool = qobject_cast<const QToolButton*>(button);
         if (button->text().isEmpty() || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull()))

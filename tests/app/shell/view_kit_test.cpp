@@ -1,34 +1,48 @@
 #include "kit/activity_indicator.h"
 #include "kit/chip.h"
+#include "kit/disclosure_button.h"
 #include "kit/growing_text_edit.h"
 #include "kit/menu_button.h"
 #include "shell_fixture.h"
 #include "kit/next_step.h"
+#include "kit/plain_button.h"
 #include "kit/product_badge.h"
 #include "kit/prominent_button.h"
 #include "kit/scroll_pane.h"
 #include "kit/section_header.h"
+#include "kit/segmented_picker.h"
 #include "kit/sheet_scaffold.h"
 #include "kit/stat_tile.h"
 #include "kit/symbol.h"
+#include "kit/text_label.h"
 #include "kit/theme.h"
+#include "kit/theme_colours.h"
+#include "kit/toggle_button.h"
 #include "shell/appearance.h"
+#include "shell/delete_confirmation.h"
+#include "shell/product_card.h"
 
 #include <QApplication>
+#include <QBoxLayout>
 #include <QBuffer>
+#include <QCursor>
 #include <QDir>
 #include <QImage>
+#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -262,6 +276,7 @@ TEST(Theme, AccentFollowsTheAppearance)
 // Every colour the kit draws text in, on every background it draws that text
 // on, in both appearances: at least 4.5:1 (WCAG AA for text). The accent,
 // which the kit uses for symbols and outlines, needs 3:1 as a non-text colour.
+// Buttons, whose fills change with their state, are measured as drawn below.
 TEST(Theme, TextColoursAreReadableOnTheirBackgroundsInBothAppearances)
 {
     using Background = QColor (*)(const QPalette&);
@@ -345,6 +360,338 @@ TEST(Theme, TextColoursAreReadableOnTheirBackgroundsInBothAppearances)
                 << c.what << (mode == Appearance::Mode::dark ? " (dark)" : " (light)");
         }
     }
+}
+
+// A button as a screen shows it, in the window it stands in.
+struct ShownButton {
+    std::unique_ptr<QWidget> window;
+    QAbstractButton* button = nullptr;
+    // Shows or hides the button's text, leaving everything else as drawn.
+    std::function<void(bool)> showText;
+};
+
+// The states a button is drawn in, each reached the way the user reaches it.
+enum class ButtonState { atRest, underThePointer, pressed, focused, focusedUnderThePointer, byDefault };
+constexpr const char* buttonStateNames[] = {"at rest", "under the pointer", "pressed", "focused", "focused, under the pointer",
+                                            "the default"};
+
+ShownButton shownIn(std::unique_ptr<QWidget> window, QAbstractButton* button)
+{
+    ShownButton shown{std::move(window), button, {}};
+    shown.showText = [button, text = button->text()](bool visible) { button->setText(visible ? text : QString()); };
+    return shown;
+}
+
+// A plain window with a field before the button, so that the keyboard has
+// somewhere else to be and Tab has somewhere to come from.
+template <typename Button>
+ShownButton onAWindow(Button* button, std::function<void(Button*)> prepare = {})
+{
+    auto window = std::make_unique<QWidget>();
+    auto* row = new QHBoxLayout(window.get());
+    row->addWidget(new QLineEdit);
+    row->addWidget(button);
+    if (prepare)
+        prepare(button);
+    return shownIn(std::move(window), button);
+}
+
+QAbstractButton* buttonTitled(const QWidget& window, const QString& title)
+{
+    for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (button->text() == title)
+            return button;
+    return nullptr;
+}
+
+// The sheet's buttons, with "Delete…" shown and a field above them.
+ShownButton inASheet(const std::function<QAbstractButton*(SheetScaffold&)>& pick)
+{
+    auto sheet = std::make_unique<SheetScaffold>(QStringLiteral("Edit Action"), 480, 240, QStringLiteral("Save"));
+    sheet->content()->addWidget(new QLineEdit);
+    sheet->setOnDelete([] {});
+    QAbstractButton* button = pick(*sheet);
+    return shownIn(std::move(sheet), button);
+}
+
+// The sheet's own delete confirmation, open over its sheet.
+ShownButton inTheSheetsConfirmation(const char* title)
+{
+    auto sheet = std::make_unique<SheetScaffold>(QStringLiteral("Edit Action"), 480, 240, QStringLiteral("Save"));
+    sheet->setOnDelete([] {});
+    present(*sheet, sheet->size());
+    sheet->deleteButton()->click();
+    QMessageBox* confirmation = sheet->deleteConfirmation();
+    // Beside the sheet rather than over it: the test platform's pointer
+    // goes to the first window that holds it, not the topmost.
+    confirmation->move(sheet->frameGeometry().topRight() + QPoint(20, 0));
+    settle();
+    QAbstractButton* button = buttonTitled(*confirmation, QString::fromUtf8(title));
+    return shownIn(std::move(sheet), button);
+}
+
+ShownButton inTheDeleteConfirmation(const char* title)
+{
+    auto confirmation = std::make_unique<DeleteConfirmation>(Samples::product(QStringLiteral("Lumen")), [] {});
+    QAbstractButton* button = buttonTitled(*confirmation, QString::fromUtf8(title));
+    return shownIn(std::move(confirmation), button);
+}
+
+// A row of the sidebar, as "Send Feedback" stands there.
+ShownButton aSidebarRow(Theme::Tone tone)
+{
+    const QString text = QStringLiteral("Send Feedback");
+    auto window = std::make_unique<QWidget>();
+    window->setAutoFillBackground(true);
+    ThemeColours::set(window.get(), {QPalette::Window}, Theme::sidebarBackground);
+    auto* column = new QVBoxLayout(window.get());
+    column->addWidget(new QLineEdit);
+    auto* row = new PlainButton;
+    row->setHoverBackground(true);
+    row->content()->setContentsMargins(18, 8, 18, 8);
+    auto* label = new TextLabel(text, Theme::TextStyle::body, tone);
+    row->content()->addWidget(label, 1);
+    column->addWidget(row);
+    ShownButton shown{std::move(window), row, {}};
+    shown.showText = [label, text](bool visible) { label->setText(visible ? text : QString()); };
+    return shown;
+}
+
+// A product's card on the overview, shown by its faintest text.
+ShownButton aProductCard()
+{
+    Product product = Samples::product(QStringLiteral("Lumen"));
+    product.website = QStringLiteral("https://lumen.example");
+    auto window = std::make_unique<QWidget>();
+    auto* column = new QVBoxLayout(window.get());
+    column->addWidget(new QLineEdit);
+    auto* card = new ProductCard(product, {3, 1, 2, 0}, std::nullopt);
+    column->addWidget(card);
+    TextLabel* faint = nullptr;
+    for (TextLabel* label : card->findChildren<TextLabel*>())
+        if (!faint && label->tone() == Theme::Tone::secondary)
+            faint = label;
+    ShownButton shown{std::move(window), card, {}};
+    shown.showText = [faint, text = faint ? faint->text() : QString()](bool visible) {
+        if (faint)
+            faint->setText(visible ? text : QString());
+    };
+    return shown;
+}
+
+// The first segment of a picker, chosen or beside the chosen one.
+ShownButton aSegment(bool chosen)
+{
+    auto* picker = new SegmentedPicker;
+    QAbstractButton* first = picker->addSegment(QStringLiteral("Plan"), 0);
+    QAbstractButton* second = picker->addSegment(QStringLiteral("Channels"), 1);
+    (chosen ? first : second)->setChecked(true);
+    auto window = std::make_unique<QWidget>();
+    auto* row = new QHBoxLayout(window.get());
+    row->addWidget(new QLineEdit);
+    row->addWidget(picker);
+    return shownIn(std::move(window), first);
+}
+
+// The button's area of its window, as drawn.
+QImage drawnArea(QAbstractButton& button)
+{
+    QWidget* window = button.window();
+    const QRect area(button.mapTo(window, QPoint(0, 0)), button.size());
+    return window->grab(area).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Moves the pointer to `at` in the widget, as the desktop's pointer moves:
+// the window under it is told the pointer came in.
+void movePointer(QWidget& widget, QPoint at)
+{
+    QTest::mouseMove(&widget, at);
+    settle();
+}
+
+// The button as drawn, with its text and without it.
+struct Drawn {
+    QImage withText;
+    QImage fill;
+};
+
+Drawn draw(ShownButton& shown)
+{
+    Drawn drawn{drawnArea(*shown.button), {}};
+    shown.showText(false);
+    drawn.fill = drawnArea(*shown.button);
+    shown.showText(true);
+    return drawn;
+}
+
+// Puts the shown button in `state` as the user would (the pointer moved onto
+// it, a mouse button held down on it, Tab pressed until it has the keyboard)
+// and draws it there. Nothing when the state is not one the button has.
+std::optional<Drawn> drawIn(ShownButton& shown, ButtonState state, const std::string& where)
+{
+    QAbstractButton* button = shown.button;
+    const QPoint middle = button->rect().center();
+    std::optional<Drawn> drawn;
+    switch (state) {
+    case ButtonState::atRest:
+        break;
+    case ButtonState::underThePointer:
+        movePointer(*button, middle);
+        EXPECT_TRUE(button->underMouse()) << where;
+        break;
+    case ButtonState::pressed: {
+        // Drawn while the button is held: a button that opens a menu holds
+        // it open until then.
+        QMetaObject::invokeMethod(
+            button,
+            [&] {
+                EXPECT_TRUE(button->isDown()) << where;
+                drawn = draw(shown);
+                if (QWidget* menu = QApplication::activePopupWidget())
+                    menu->close();
+            },
+            Qt::QueuedConnection);
+        QTest::mousePress(button, Qt::LeftButton, {}, middle);
+        settle();
+        // Let go away from the button, so that nothing is clicked.
+        QTest::mouseRelease(button, Qt::LeftButton, {}, QPoint(-20, -20));
+        return drawn;
+    }
+    case ButtonState::focused:
+    case ButtonState::focusedUnderThePointer:
+        for (int presses = 0; presses < 30 && !button->hasFocus(); ++presses)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : button->window(), Qt::Key_Tab);
+        settle();
+        EXPECT_TRUE(button->hasFocus()) << where;
+        if (state == ButtonState::focusedUnderThePointer) {
+            movePointer(*button, middle);
+            EXPECT_TRUE(button->underMouse()) << where;
+        }
+        break;
+    case ButtonState::byDefault: {
+        auto* push = qobject_cast<QPushButton*>(button);
+        if (!push)
+            return std::nullopt;
+        push->setDefault(true);
+        settle();
+        break;
+    }
+    }
+    return draw(shown);
+}
+
+// The contrast of a button's text as drawn: the text's colour (the pixel
+// the text changes most) against the fill behind it where that is weakest.
+// The fill of each line of pixels is the colour most of that line has with
+// the text gone: the style's gradients run from top to bottom, and a mark
+// that moves when the text goes (a toggle's check) covers only a little.
+std::optional<double> textContrast(const Drawn& drawn)
+{
+    const QImage& withText = drawn.withText;
+    const QImage& fill = drawn.fill;
+    if (withText.size() != fill.size())
+        return std::nullopt;
+    QList<int> rows;
+    QColor ink;
+    double strongest = 0;
+    for (int y = 0; y < fill.height(); ++y) {
+        const QColor background = mostCommonColour(fill.copy(0, y, fill.width(), 1));
+        bool changed = false;
+        for (int x = 0; x < fill.width(); ++x) {
+            if (withText.pixel(x, y) == fill.pixel(x, y))
+                continue;
+            changed = true;
+            if (const double c = contrast(QColor(withText.pixel(x, y)), background); c > strongest) {
+                strongest = c;
+                ink = QColor(withText.pixel(x, y));
+            }
+        }
+        if (changed)
+            rows.append(y);
+    }
+    if (rows.isEmpty())
+        return std::nullopt;
+    double weakest = strongest;
+    for (const int y : rows)
+        weakest = std::min(weakest, contrast(ink, mostCommonColour(fill.copy(0, y, fill.width(), 1))));
+    return weakest;
+}
+
+// Every kind of button the kit draws, and the buttons of the kit's
+// confirmations, keep their text at 4.5:1 on the fill the style gives them
+// in each state they are drawn in, light and dark: measured on the drawn
+// pixels, since the style lightens, darkens and tints a fill per state.
+TEST(Buttons, TextReadsAt4_5To1InEveryStateInBothAppearances)
+{
+    const struct {
+        const char* name;
+        std::function<ShownButton()> show;
+    } kinds[] = {
+        {"a standard button (Cancel in a sheet)",
+         [] { return inASheet([](SheetScaffold& s) { return buttonTitled(s, QString::fromUtf8(SheetScaffold::cancelTitle)); }); }},
+        {"a destructive button (Delete… in a sheet)", [] { return inASheet([](SheetScaffold& s) { return s.deleteButton(); }); }},
+        {"a prominent button (Save in a sheet)", [] { return inASheet([](SheetScaffold& s) { return s.confirmButton(); }); }},
+        {"a prominent button on a window", [] { return onAWindow(new ProminentButton(QStringLiteral("Create Plan"))); }},
+        {"Delete in a sheet's confirmation", [] { return inTheSheetsConfirmation(SheetScaffold::deleteTitle); }},
+        {"Cancel in a sheet's confirmation", [] { return inTheSheetsConfirmation(SheetScaffold::cancelTitle); }},
+        {"Delete Product in the delete confirmation", [] { return inTheDeleteConfirmation(DeleteConfirmation::deleteTitle); }},
+        {"Cancel in the delete confirmation", [] { return inTheDeleteConfirmation(DeleteConfirmation::cancelTitle); }},
+        {"a toggle button, off", [] { return onAWindow(new ToggleButton(QStringLiteral("Mon"))); }},
+        {"a toggle button, on",
+         [] { return onAWindow<ToggleButton>(new ToggleButton(QStringLiteral("Mon")), [](ToggleButton* b) { b->setChecked(true); }); }},
+        {"a menu button",
+         [] {
+             return onAWindow<MenuButton>(new MenuButton(QStringLiteral("Not for Me")), [](MenuButton* b) {
+                 auto* menu = new QMenu(b);
+                 menu->addAction(QStringLiteral("Not now"));
+                 b->setMenu(menu);
+             });
+         }},
+        {"a disclosure button", [] { return onAWindow(new DisclosureButton(QStringLiteral("Details"))); }},
+        {"a segment, not chosen", [] { return aSegment(false); }},
+        {"a segment, chosen", [] { return aSegment(true); }},
+        {"a sidebar row, primary text", [] { return aSidebarRow(Theme::Tone::primary); }},
+        {"a sidebar row, secondary text (Send Feedback)", [] { return aSidebarRow(Theme::Tone::secondary); }},
+        {"a product card, its secondary text", [] { return aProductCard(); }},
+    };
+    const QString pictures = qEnvironmentVariable("QUILLSTAR_PICTURES");
+    // Put back where it was for the tests that follow.
+    const QPoint pointer = QCursor::pos();
+    for (const auto mode : {Appearance::Mode::light, Appearance::Mode::dark}) {
+        const AppearanceScope appearance(mode);
+        const char* modeName = mode == Appearance::Mode::dark ? "dark" : "light";
+        for (const auto& kind : kinds) {
+            for (const ButtonState state : {ButtonState::atRest, ButtonState::underThePointer, ButtonState::pressed, ButtonState::focused,
+                                            ButtonState::focusedUnderThePointer, ButtonState::byDefault}) {
+                const std::string where = std::string(kind.name) + ", " + buttonStateNames[int(state)] + ", " + modeName;
+                // The pointer starts away from every window.
+                QCursor::setPos(-1000, -1000);
+                settle();
+                ShownButton shown = kind.show();
+                ASSERT_TRUE(shown.button) << where;
+                shown.window->show();
+                settle();
+                EXPECT_FALSE(shown.button->underMouse()) << where;
+                const std::optional<Drawn> drawn = drawIn(shown, state, where);
+                if (!drawn)
+                    continue;
+                const std::optional<double> measured = textContrast(*drawn);
+                ASSERT_TRUE(measured) << where << ": no text drawn";
+                EXPECT_GE(*measured, 4.5) << where;
+                if (!pictures.isEmpty()) {
+                    QDir().mkpath(pictures);
+                    const auto fileName = [](const char* text) {
+                        return QString::fromUtf8(text).replace(QRegularExpression(QStringLiteral("[^A-Za-z]+")), QStringLiteral("-"));
+                    };
+                    drawn->withText.save(QDir(pictures).filePath(QStringLiteral("button-%1-%2-%3.png")
+                                                                     .arg(fileName(kind.name), fileName(buttonStateNames[int(state)]),
+                                                                          QLatin1String(modeName))));
+                }
+            }
+        }
+    }
+    QCursor::setPos(pointer);
+    settle();
 }
 
 // A pane of two growing fields with a tall button between them, shown
